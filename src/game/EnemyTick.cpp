@@ -1,0 +1,104 @@
+// The enemy tick: the pace, the beam's hits, the enemies' wandering and moves, the collision
+// with the ship, and new arrivals. It is the only user of the random source, and the order of
+// its draws fixes the whole game: per live slot a wander draw (two step draws after one that
+// wanders), then one arrival draw, then a position and a step draw when an enemy comes in.
+#include "game/frmZeltor.h"
+
+#include "ui/model/Int16.h"
+
+#include <cmath>
+
+namespace zeltor {
+
+namespace {
+
+struct Pace {
+    std::int16_t above;       // strictly above this score...
+    std::uint16_t intervalMs; // ...the enemies tick this often
+};
+constexpr Pace kPaces[] = {{500, 20}, {3000, 10}, {5000, 5}};
+
+constexpr float kHitWindow = 400;
+constexpr float kBeemOffsetLeft = 300;
+constexpr float kCrushWindow = 350;
+constexpr std::int16_t kPointsPerHit = 100;
+constexpr std::int16_t kEnemyStep = 200;
+// An enemy's new place must lie strictly inside these bounds, each axis by itself.
+constexpr float kEnemyLeftLimit = 5300;
+constexpr float kEnemyTopLimit = 5160;
+constexpr double kWanderOdds = 10;  // 1 in 10 per live slot and tick
+constexpr double kArrivalOdds = 20; // 1 in 20 per tick
+
+// floor(r * k), the product formed in double precision, where it is exact.
+int wholePart(float r, double k) {
+    return static_cast<int>(std::floor(static_cast<double>(r) * k));
+}
+
+// -200, 0 or 200.
+std::int16_t randomStep(float r) {
+    return static_cast<std::int16_t>((wholePart(r, 3) - 1) * kEnemyStep);
+}
+
+} // namespace
+
+void frmZeltor::tmrMoveEnemy_Timer() {
+    if (GameoverFlag) return;
+
+    // Written on every tick, from the score at the start of the tick; the last match stands.
+    for (const Pace& pace : kPaces)
+        if (Score > pace.above) tmrMoveEnemy.setInterval(pace.intervalMs);
+
+    for (std::int16_t i = 0; i < kEnemySlots; ++i) {
+        if (!EnemyFlag(i)) continue;
+        Image& enemy = imgEnemy(i);
+
+        if (BeemFlag) {
+            const float dT = std::fabs(imgBeem.Top - enemy.Top);
+            const float dL = std::fabs((imgBeem.Left - enemy.Left) - kBeemOffsetLeft);
+            if (dT < kHitWindow && dL < kHitWindow) {
+                enemy.Visible = false;
+                EnemyFlag(i) = false;
+                imgBeem.Visible = false;
+                BeemFlag = false; // one beam destroys one enemy, the lowest slot it hits
+                // A 16-bit score cannot pass 32767: at the limit the enemy still dies, unpaid.
+                Score = checkedAdd16(Score, kPointsPerHit).value_or(Score);
+                txtScore.Text = toDecimalText(Score);
+                imgEnemyBom.Left = enemy.Left;
+                imgEnemyBom.Top = enemy.Top;
+                imgEnemyBom.Visible = true;
+                tmrWipeEnemyBom.setEnabled(true);
+            }
+        }
+
+        // A slot shot this tick goes on: it still wanders, moves and may touch the ship.
+        if (wholePart(Rnd(), kWanderOdds) == 0) {
+            EnemyDX(i) = randomStep(Rnd());
+            EnemyDY(i) = randomStep(Rnd());
+        }
+
+        const float left = static_cast<float>(EnemyDX(i)) + enemy.Left;
+        if (0 < left && left < kEnemyLeftLimit) enemy.Left = left;
+        const float top = static_cast<float>(EnemyDY(i)) + enemy.Top;
+        if (0 < top && top < kEnemyTopLimit) enemy.Top = top;
+
+        if (std::fabs(imgShip.Top - enemy.Top) < kCrushWindow &&
+            std::fabs(imgShip.Left - enemy.Left) < kCrushWindow)
+            CrushFlag = true;
+    }
+
+    if (wholePart(Rnd(), kArrivalOdds) > 0) return;
+    std::int16_t k = 0;
+    while (k < kEnemySlots && EnemyFlag(k))
+        ++k;
+    if (k == kEnemySlots) return;
+
+    Image& arrival = imgEnemy(k);
+    arrival.Top = 0;
+    arrival.Left = static_cast<float>(wholePart(Rnd(), kEnemyLeftLimit));
+    arrival.Visible = true;
+    EnemyFlag(k) = true;
+    EnemyDX(k) = randomStep(Rnd());
+    EnemyDY(k) = kEnemyStep;
+}
+
+} // namespace zeltor

@@ -1,0 +1,43 @@
+// The ship tick: flies the beam, holds the ship during a crash, moves it within its bounds.
+#include "game/frmZeltor.h"
+
+namespace zeltor {
+
+namespace {
+constexpr float kBeemStep = 250;
+constexpr float kBeemLimit = 0;
+// The ship's new place must lie strictly between these bounds, each axis by itself.
+constexpr float kShipLowerBound = 10;
+constexpr float kShipLeftUpperBound = 5400;
+constexpr float kShipTopUpperBound = 5280;
+} // namespace
+
+void frmZeltor::tmrMoveShipAndBeem_Timer() {
+    if (GameoverFlag) return;
+
+    if (BeemFlag) {
+        const float top = imgBeem.Top - kBeemStep;
+        if (top > kBeemLimit) {
+            imgBeem.Top = top;
+        } else {
+            BeemFlag = false; // the hidden beam rests where it stands
+            imgBeem.Visible = false;
+        }
+    }
+
+    if (CrushFlag) {
+        // Enabling again leaves the countdown running from the crash's first tick.
+        tmrCrushAndGameover.setEnabled(true);
+        imgShipBom.Left = imgShip.Left;
+        imgShipBom.Top = imgShip.Top;
+        imgShipBom.Visible = true;
+        return;
+    }
+
+    const float left = imgShip.Left + static_cast<float>(ShipDX);
+    if (left > kShipLowerBound && left < kShipLeftUpperBound) imgShip.Left = left;
+    const float top = imgShip.Top + static_cast<float>(ShipDY);
+    if (top > kShipLowerBound && top < kShipTopUpperBound) imgShip.Top = top;
+}
+
+} // namespace zeltor

@@ -1,0 +1,72 @@
+#include "ui/model/TimerService.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zeltor {
+
+TimerService::Id TimerService::add(std::uint16_t intervalMs, bool enabled,
+                                   std::function<void()> onTimer) {
+    timers_.push_back(Slot{intervalMs, enabled, now_ + periodOf(intervalMs), std::move(onTimer)});
+    return timers_.size() - 1;
+}
+
+void TimerService::remove(Id id) {
+    Slot& slot = timers_.at(id);
+    slot.enabled = false;
+    slot.onTimer = nullptr;
+}
+
+void TimerService::setEnabled(Id id, bool enabled) {
+    Slot& slot = timers_.at(id);
+    if (enabled && !slot.enabled) slot.due = now_ + periodOf(slot.intervalMs);
+    slot.enabled = enabled && slot.onTimer;
+}
+
+void TimerService::setInterval(Id id, std::uint16_t intervalMs) {
+    Slot& slot = timers_.at(id);
+    if (intervalMs == slot.intervalMs) return;
+    slot.intervalMs = intervalMs;
+    slot.due = now_ + periodOf(intervalMs);
+}
+
+std::optional<TimerService::Micros> TimerService::nextDue() const {
+    std::optional<Micros> next;
+    for (const Slot& slot : timers_)
+        if (slot.enabled && (!next || slot.due < *next)) next = slot.due;
+    return next;
+}
+
+std::optional<TimerService::Micros> TimerService::dueOf(Id id) const {
+    const Slot& slot = timers_.at(id);
+    if (!slot.enabled) return std::nullopt;
+    return slot.due;
+}
+
+const TimerService::Slot* TimerService::earliestDueBy(Micros at) const {
+    const Slot* earliest = nullptr;
+    for (const Slot& slot : timers_)
+        if (slot.enabled && slot.due <= at && (!earliest || slot.due < earliest->due))
+            earliest = &slot;
+    return earliest;
+}
+
+void TimerService::advanceTo(Micros until) {
+    for (auto due = nextDue(); due && *due <= until; due = nextDue())
+        serveDue(*due);
+    now_ = std::max(now_, until);
+}
+
+void TimerService::serveDue(Micros at) {
+    now_ = std::max(now_, at);
+    // Each pass raises one event; a handler may enable, disable or re-time any timer, and those
+    // changes count from now, so a timer that has just fired is not due again in this call.
+    while (const Slot* found = earliestDueBy(now_)) {
+        Slot& slot = timers_[static_cast<std::size_t>(found - timers_.data())];
+        const Micros period = periodOf(slot.intervalMs);
+        slot.due = slot.due + period > now_ ? slot.due + period : now_ + period;
+        slot.onTimer();
+    }
+}
+
+} // namespace zeltor

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace zeltor {
+
+// Keeps the countdowns of the window's timers on a clock that its owner drives: the program
+// from a monotonic clock, tests and the scenario runner by hand.
+//
+// While a timer is enabled its event comes once per period. Enabling an enabled timer leaves its
+// countdown alone; disabling cancels it; enabling a disabled timer starts a countdown from now.
+// Writing the interval it already has does nothing; another value restarts the countdown from
+// now. Events due at the same instant run in the order the timers were added.
+class TimerService {
+public:
+    using Micros = std::int64_t;
+    using Id = std::size_t;
+
+    // No event comes more often than the classic desktop timer clock allows, 64 times a second:
+    // with a literal 1 ms tick the ship would cross the field in a few dozen milliseconds.
+    static constexpr Micros kShortestPeriod = 15'625;
+
+    static constexpr Micros periodOf(std::uint16_t intervalMs) {
+        const Micros asked = Micros{intervalMs} * 1000;
+        return asked < kShortestPeriod ? kShortestPeriod : asked;
+    }
+
+    Id add(std::uint16_t intervalMs, bool enabled, std::function<void()> onTimer);
+    void remove(Id id);
+
+    bool enabled(Id id) const { return timers_.at(id).enabled; }
+    std::uint16_t interval(Id id) const { return timers_.at(id).intervalMs; }
+    void setEnabled(Id id, bool enabled);
+    void setInterval(Id id, std::uint16_t intervalMs);
+
+    Micros now() const { return now_; }
+    // When the next event is due, if any timer is enabled.
+    std::optional<Micros> nextDue() const;
+    // When the given timer's event is due, if it is enabled.
+    std::optional<Micros> dueOf(Id id) const;
+
+    // Moves the clock on to `until`, raising every due event in time order at its own instant.
+    void advanceTo(Micros until);
+
+    // The clock has reached `at`, perhaps late: raises each due event once, in time order, and
+    // starts a late timer's next countdown from `at`, so a stall never brings a burst of events.
+    void serveDue(Micros at);
+
+private:
+    struct Slot {
+        std::uint16_t intervalMs = 0;
+        bool enabled = false;
+        Micros due = 0;
+        std::function<void()> onTimer;
+    };
+
+    const Slot* earliestDueBy(Micros at) const;
+
+    std::vector<Slot> timers_;
+    Micros now_ = 0;
+};
+
+} // namespace zeltor

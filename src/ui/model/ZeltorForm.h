@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/model/Controls.h"
+#include "ui/model/IndexedArray.h"
+#include "ui/model/RandomSource.h"
+#include "ui/model/Timer.h"
+#include "ui/model/TimerService.h"
+
+#include <cstdint>
+
+namespace zeltor {
+
+// The main window as the platform creates it from its stored description: every control with
+// its initial settings, and the events the platform raises on it. The game's window class
+// derives from it and handles the events; the platform paints the controls.
+class ZeltorForm {
+public:
+    ZeltorForm(TimerService& timers, RandomSource& random);
+    virtual ~ZeltorForm() = default;
+    ZeltorForm(const ZeltorForm&) = delete;
+    ZeltorForm& operator=(const ZeltorForm&) = delete;
+
+    // Events, raised by the platform one at a time, each to its end.
+    virtual void Form_Load() = 0;
+    virtual void Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift) = 0;
+    virtual void Form_KeyUp(std::int16_t& KeyCode, std::int16_t& Shift) = 0;
+    virtual void cmdStart_Click() = 0;
+    virtual void cmdClose_Click() = 0;
+    virtual void tmrMoveShipAndBeem_Timer() = 0;
+    virtual void tmrMoveEnemy_Timer() = 0;
+    virtual void tmrWipeEnemyBom_Timer() = 0;
+    virtual void tmrCrushAndGameover_Timer() = 0;
+
+    // Unloading stops every timer; the platform then closes the window and ends the program.
+    void Unload();
+    bool Unloaded() const { return unloaded_; }
+
+    // The next draw of the uniform random source, in [0, 1).
+    float Rnd() { return random_.next(); }
+
+    // Inside the play field.
+    Image imgShip;
+    Image imgBeem;
+    EnemySlots<Image> imgEnemy;
+    Image imgEnemyBom;
+    Image imgShipBom;
+    Label lblGameover;
+
+    // The score column.
+    Label lblHiscore;
+    TextBox txtHiscore;
+    Label lblScore;
+    TextBox txtScore;
+    Label lblShipleft;
+    TextBox txtShipleft;
+    CommandButton cmdStart;
+    CommandButton cmdClose;
+
+    // Declared in the order their events run when due at the same instant.
+    Timer tmrMoveShipAndBeem;
+    Timer tmrMoveEnemy;
+    Timer tmrWipeEnemyBom;
+    Timer tmrCrushAndGameover;
+
+private:
+    RandomSource& random_;
+    bool unloaded_ = false;
+};
+
+} // namespace zeltor
