@@ -10,11 +10,12 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools libgl-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-ipafont-gothic \
-	xvfb xauth xdotool x11-utils imagemagick
+	xvfb xauth xdotool x11-utils imagemagick \
+	dpkg-dev file appstream desktop-file-utils
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test sim clean
+.PHONY: all deps configure build run test sim package clean
 
 all: build
 
@@ -40,6 +41,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# A Debian package of the game, $(BUILD)/zeltor_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,109 @@
+# Shared steps of the install tests: checking an installed tree and running the installed game.
+# Sourced by the test scripts; every wait polls against a generous deadline.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The width and height of a PNG, read from its header.
+png_size() {
+    local bytes
+    bytes=$(od -An -tu1 -j16 -N8 "$1" | tr -s ' \n' ' ')
+    set -- $bytes
+    echo "$(($1 << 24 | $2 << 16 | $3 << 8 | $4))x$(($5 << 24 | $6 << 16 | $7 << 8 | $8))"
+}
+
+# check_layout PREFIX APP_ID: everything a desktop needs of the game lies under PREFIX and validates.
+check_layout() {
+    local prefix=$1 id=$2
+    local desktop=$prefix/share/applications/$id.desktop
+    local metainfo=$prefix/share/metainfo/$id.metainfo.xml
+
+    [ -x "$prefix/bin/zeltor" ] || fail "no executable $prefix/bin/zeltor"
+
+    [ -f "$desktop" ] || fail "no desktop entry $desktop"
+    local line
+    for line in "Name=Zeltor" "Exec=zeltor" "Icon=$id" "Categories=Game;ArcadeGame;" "Type=Application"; do
+        grep -qxF "$line" "$desktop" || fail "$desktop lacks the line $line"
+    done
+    grep -qE '^Comment=.+' "$desktop" || fail "$desktop has no Comment"
+    desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+
+    [ -f "$metainfo" ] || fail "no AppStream metainfo $metainfo"
+    grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+        fail "$metainfo does not launch $id.desktop"
+    grep -qF "<project_license>MIT</project_license>" "$metainfo" || fail "$metainfo has no MIT licence"
+    appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli rejects $metainfo"
+
+    local side png
+    for side in 16 32 64 128; do
+        png=$prefix/share/icons/hicolor/${side}x${side}/apps/$id.png
+        [ -f "$png" ] || fail "no icon $png"
+        [ "$(png_size "$png")" = "${side}x${side}" ] || fail "$png is $(png_size "$png"), not ${side}x${side}"
+    done
+    echo "layout under $prefix: complete and valid"
+}
+
+# poll SECONDS COMMAND...: runs COMMAND until it succeeds; fails once SECONDS have passed.
+poll() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+
+# start_xvfb WORKDIR: a private X server on a display it picks itself; sets DISPLAY and XVFB_PID.
+start_xvfb() {
+    local work=$1
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    XVFB_PID=$!
+    poll 60 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=:$(head -n1 "$work/display")
+}
+
+stop_pid() {
+    [ -n "${1:-}" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
+    return 0
+}
+
+find_window() {
+    WINDOW=$(xdotool search --all --onlyvisible --pid "$1" --name '^Zeltor$' 2>/dev/null | head -n1)
+    [ -n "$WINDOW" ]
+}
+
+exited() { ! kill -0 "$1" 2>/dev/null; }
+
+# The CLOSE button's centre in client pixels: left 440 + 57/2, top 400 + 33/2.
+CLOSE_X=468
+CLOSE_Y=416
+
+# click_close_and_wait PID: clicks CLOSE until the game has gone (the first click may come before
+# the window takes input); fails if it never goes.
+click_close_and_wait() {
+    local pid=$1 deadline=$((SECONDS + 60))
+    while ! exited "$pid"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the game did not close on a click on CLOSE"
+        xdotool mousemove --window "$WINDOW" "$CLOSE_X" "$CLOSE_Y" click 1
+        poll 5 exited "$pid" || true
+    done
+}
+
+# run_and_close BINARY WORKDIR: the game starts in Xvfb, shows its window, and a click on CLOSE
+# ends it with exit status 0.
+run_and_close() {
+    local binary=$1 work=$2 status=0
+    start_xvfb "$work"
+    "$binary" >"$work/game.log" 2>&1 &
+    GAME_PID=$!
+    poll 60 find_window "$GAME_PID" ||
+        fail "no window \"Zeltor\" appeared: $(cat "$work/game.log")"
+    echo "window $WINDOW is up on $DISPLAY"
+    click_close_and_wait "$GAME_PID"
+    wait "$GAME_PID" || status=$?
+    GAME_PID=
+    [ "$status" -eq 0 ] || fail "the game exited with status $status: $(cat "$work/game.log")"
+    echo "CLOSE ended the game with status 0"
+}
