@@ -94,7 +94,7 @@ void frmZeltor::tmrMoveEnemy_Timer() {
 
     Image& arrival = imgEnemy(k);
     arrival.Top = 0;
-    arrival.Left = static_cast<float>(wholePart(Rnd(), kEnemyLeftLimit));
+    arrival.Left = static_cast<float>(wholePart(Rnd(), static_cast<double>(kEnemyLeftLimit)));
     arrival.Visible = true;
     EnemyFlag(k) = true;
     EnemyDX(k) = randomStep(Rnd());
