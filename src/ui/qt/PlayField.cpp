@@ -1,0 +1,31 @@
+#include "ui/qt/PlayField.h"
+
+#include "ui/model/WindowDesign.h"
+#include "ui/qt/TwipsToPixels.h"
+
+#include <QPainter>
+
+namespace zeltor {
+
+PlayField::PlayField(const ZeltorForm& form, QWidget* parent)
+    : QFrame(parent), form_(form), damage_(form) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(design::kPicture1BorderPixels);
+    // The frame and the starfield cover every pixel, so nothing beneath needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PlayField::sync() {
+    const QPoint origin = contentsRect().topLeft();
+    for (const QRect& rect : damage_.changes(form_))
+        update(rect.intersected(innerAreaRect()).translated(origin));
+}
+
+void PlayField::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.translate(contentsRect().topLeft());
+    painter_.paint(painter, form_);
+}
+
+} // namespace zeltor

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/qt/PlayFieldDamage.h"
+#include "ui/qt/PlayFieldPainter.h"
+
+#include <QFrame>
+
+namespace zeltor {
+
+class ZeltorForm;
+
+// Picture1, the play field: a sunken 2-pixel frame around a 405 x 405 inner area that shows
+// the starfield with every sprite and "GAME OVER" of the control model. The sprites are no
+// widgets of their own; this one widget draws them all.
+class PlayField : public QFrame {
+    Q_OBJECT
+
+public:
+    PlayField(const ZeltorForm& form, QWidget* parent);
+
+    // Schedules a repaint of what has changed in the model since the last call; Qt merges
+    // these into one paint per frame.
+    void sync();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const ZeltorForm& form_;
+    PlayFieldPainter painter_;
+    PlayFieldDamage damage_;
+};
+
+} // namespace zeltor

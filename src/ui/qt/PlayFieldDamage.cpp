@@ -1,0 +1,42 @@
+#include "ui/qt/PlayFieldDamage.h"
+
+#include "ui/model/WindowDesign.h"
+#include "ui/model/ZeltorForm.h"
+#include "ui/qt/TwipsToPixels.h"
+
+#include <cstddef>
+
+namespace zeltor {
+
+PlayFieldDamage::PlayFieldDamage(const ZeltorForm& form) : last_(snapshot(form)) {}
+
+PlayFieldDamage::Snapshot PlayFieldDamage::snapshot(const ZeltorForm& form) {
+    Snapshot shown;
+    std::size_t next = 0;
+    const auto add = [&](const Image& image) { shown[next++] = {pixelRect(image), image.Visible}; };
+    add(form.imgShip);
+    add(form.imgBeem);
+    for (const Image& enemy : form.imgEnemy)
+        add(enemy);
+    add(form.imgEnemyBom);
+    add(form.imgShipBom);
+    shown[next] = {pixelRect(design::lblGameover.place), form.lblGameover.Visible};
+    return shown;
+}
+
+std::vector<QRect> PlayFieldDamage::changes(const ZeltorForm& form) {
+    const Snapshot now = snapshot(form);
+    std::vector<QRect> damaged;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const Shown& before = last_[i];
+        const Shown& after = now[i];
+        if (before.visible == after.visible && (!after.visible || before.rect == after.rect))
+            continue;
+        if (before.visible) damaged.push_back(before.rect);
+        if (after.visible) damaged.push_back(after.rect);
+    }
+    last_ = now;
+    return damaged;
+}
+
+} // namespace zeltor

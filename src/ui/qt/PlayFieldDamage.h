@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QRect>
+
+#include <array>
+#include <vector>
+
+namespace zeltor {
+
+class ZeltorForm;
+
+// Tells which parts of the play field's inner area must be repainted: it remembers where each
+// sprite and "GAME OVER" stood and whether it was shown, and on each call gives the old and new
+// rectangles of what has moved, appeared or vanished since. A hidden sprite that moves, or a
+// sprite written back to its own place, changes nothing on screen and gives nothing.
+class PlayFieldDamage {
+public:
+    explicit PlayFieldDamage(const ZeltorForm& form);
+
+    std::vector<QRect> changes(const ZeltorForm& form);
+
+private:
+    struct Shown {
+        QRect rect;
+        bool visible = false;
+    };
+    // The nine images and the label.
+    using Snapshot = std::array<Shown, 10>;
+
+    static Snapshot snapshot(const ZeltorForm& form);
+
+    Snapshot last_;
+};
+
+} // namespace zeltor

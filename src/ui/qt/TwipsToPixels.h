@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/model/Controls.h"
+#include "ui/model/WindowDesign.h"
+
+#include <QRect>
+
+#include <cmath>
+
+namespace zeltor {
+
+// Every stored place is a whole number of pixels; a sprite's single-precision position snaps
+// to the pixel at its left or top, so a sprite never straddles two pixels.
+inline int twipsToPixels(float twips) {
+    return static_cast<int>(std::floor(twips / static_cast<float>(kTwipsPerPixel)));
+}
+
+inline QRect pixelRect(const design::Place& place) {
+    return {place.left / kTwipsPerPixel, place.top / kTwipsPerPixel, place.width / kTwipsPerPixel,
+            place.height / kTwipsPerPixel};
+}
+
+// Where a sprite stands in the play field's inner area, in pixels.
+inline QRect pixelRect(const Image& image) {
+    return {twipsToPixels(image.Left), twipsToPixels(image.Top), image.Width() / kTwipsPerPixel,
+            image.Height() / kTwipsPerPixel};
+}
+
+// The play field's inner area: the box less its sunken border on each side.
+inline QRect innerAreaRect() {
+    const QRect box = pixelRect(design::Picture1.place);
+    const int border = design::kPicture1BorderPixels;
+    return {0, 0, box.width() - 2 * border, box.height() - 2 * border};
+}
+
+} // namespace zeltor

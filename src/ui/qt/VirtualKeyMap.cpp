@@ -1,0 +1,49 @@
+#include "ui/qt/VirtualKeyMap.h"
+
+#include <array>
+#include <utility>
+
+namespace zeltor {
+
+namespace {
+
+constexpr std::int16_t kNumpad0 = 0x60;
+constexpr std::int16_t kF1 = 0x70;
+
+constexpr std::array<std::pair<int, std::int16_t>, 24> kNamedKeys{{
+    {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09},      {Qt::Key_Backtab, 0x09},
+    {Qt::Key_Return, 0x0D},    {Qt::Key_Enter, 0x0D},    {Qt::Key_Shift, 0x10},
+    {Qt::Key_Control, 0x11},   {Qt::Key_Alt, 0x12},      {Qt::Key_Pause, 0x13},
+    {Qt::Key_CapsLock, 0x14},  {Qt::Key_Escape, 0x1B},   {Qt::Key_Space, 0x20},
+    {Qt::Key_PageUp, 0x21},    {Qt::Key_PageDown, 0x22}, {Qt::Key_End, 0x23},
+    {Qt::Key_Home, 0x24},      {Qt::Key_Left, 0x25},     {Qt::Key_Up, 0x26},
+    {Qt::Key_Right, 0x27},     {Qt::Key_Down, 0x28},     {Qt::Key_Print, 0x2C},
+    {Qt::Key_Insert, 0x2D},    {Qt::Key_Delete, 0x2E},   {Qt::Key_NumLock, 0x90},
+}};
+
+} // namespace
+
+std::optional<std::int16_t> VirtualKeyMap::virtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
+        const auto digit = static_cast<std::int16_t>(qtKey - Qt::Key_0);
+        if (modifiers & Qt::KeypadModifier) return static_cast<std::int16_t>(kNumpad0 + digit);
+        return static_cast<std::int16_t>(qtKey);
+    }
+    // Qt names a letter key by its upper-case code, whatever Shift or Caps Lock do to the text.
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<std::int16_t>(qtKey);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return static_cast<std::int16_t>(kF1 + (qtKey - Qt::Key_F1));
+    for (const auto& [key, code] : kNamedKeys)
+        if (key == qtKey) return code;
+    return std::nullopt;
+}
+
+std::int16_t VirtualKeyMap::shiftState(Qt::KeyboardModifiers modifiers) {
+    int state = 0;
+    if (modifiers & Qt::ShiftModifier) state += 1;
+    if (modifiers & Qt::ControlModifier) state += 2;
+    if (modifiers & Qt::AltModifier) state += 4;
+    return static_cast<std::int16_t>(state);
+}
+
+} // namespace zeltor

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFont>
+
+namespace zeltor {
+
+// The window's two fonts. Where "ＭＳ Ｐゴシック" is missing, the IPA proportional gothic of
+// Debian stands in, then any sans face.
+class ZeltorFonts {
+public:
+    // The score column: 12 points, bold.
+    static QFont score();
+    // "GAME OVER": 36 points, normal weight, drawn in flat colour like the pictures.
+    static QFont notice();
+};
+
+} // namespace zeltor

@@ -1,0 +1,180 @@
+#include "ui/qt/ZeltorWindow.h"
+
+#include "ui/model/WindowDesign.h"
+#include "ui/qt/TwipsToPixels.h"
+#include "ui/qt/ZeltorFonts.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QPalette>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace zeltor {
+
+namespace {
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+void place(QWidget& widget, const design::Control& stored) {
+    widget.setGeometry(pixelRect(stored.place));
+}
+
+// Opaque, in the face colour, left-aligned at the top, wrapping at blanks like the platform's
+// labels: "HIGH SCORE" is too wide for its label and breaks onto two lines.
+void setUpLabel(QLabel& label, const Label& model, const design::Control& stored, QLineEdit& box) {
+    place(label, stored);
+    label.setText(text(model.Caption));
+    label.setFont(ZeltorFonts::score());
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.setWordWrap(true);
+    label.setAutoFillBackground(true);
+    label.setBackgroundRole(QPalette::Button);
+    label.setForegroundRole(QPalette::ButtonText);
+    label.setBuddy(&box);
+    label.setAccessibleName(text(model.Caption));
+}
+
+// Locked: the box takes the focus and its text can be selected, but only the rules write it.
+void setUpBox(QLineEdit& box, const TextBox& model, const design::Control& stored,
+              const Label& caption) {
+    place(box, stored);
+    box.setText(text(model.Text));
+    box.setFont(ZeltorFonts::score());
+    box.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box.setReadOnly(true);
+    box.setAccessibleName(text(caption.Caption));
+}
+
+// Buttons take the focus from Tab only, so a click leaves it where the keys belong; neither
+// answers Enter.
+void setUpButton(QPushButton& button, const CommandButton& model, const design::Control& stored) {
+    place(button, stored);
+    button.setText(text(model.Caption));
+    button.setFocusPolicy(Qt::TabFocus);
+    button.setAutoDefault(false);
+    button.setDefault(false);
+    button.setAccessibleName(text(model.Caption));
+}
+
+void syncText(QLineEdit& box, const TextBox& model) {
+    const QString wanted = text(model.Text);
+    // Setting the same text again would drop the reader's selection.
+    if (box.text() != wanted) box.setText(wanted);
+}
+
+} // namespace
+
+ZeltorWindow::ZeltorWindow(RandomSource random)
+    : random_(std::move(random)), form_(timers_, random_), drive_(timers_), lblHiscore_(this),
+      lblScore_(this), lblShipleft_(this), picture1_(form_, this), txtHiscore_(this),
+      txtScore_(this), txtShipleft_(this), cmdStart_(this), cmdClose_(this) {
+    setWindowTitle(QString::fromUtf8(design::kCaption));
+    setWindowIcon(QIcon(QStringLiteral(":/assets/zeltor.ico")));
+    // No layout: every control keeps its stored place whatever the window's size.
+    resize(design::kClientWidth / kTwipsPerPixel, design::kClientHeight / kTwipsPerPixel);
+    buildControls();
+    buildTabOrder();
+
+    connect(&cmdStart_, &QPushButton::clicked, this, [this] {
+        form_.cmdStart_Click();
+        afterEvent();
+    });
+    connect(&cmdClose_, &QPushButton::clicked, this, [this] {
+        form_.cmdClose_Click();
+        afterEvent();
+    });
+    connect(&preview_, &KeyPreview::keyDown, this, &ZeltorWindow::raiseKeyDown);
+    connect(&preview_, &KeyPreview::keyUp, this, &ZeltorWindow::raiseKeyUp);
+    connect(&drive_, &TimerDrive::served, this, &ZeltorWindow::afterEvent);
+
+    form_.Form_Load();
+    afterEvent();
+
+    // The preview watches the top-level window itself, which sees each key once, before the
+    // focused control.
+    create();
+    preview_.watch(windowHandle());
+}
+
+void ZeltorWindow::buildControls() {
+    place(picture1_, design::Picture1);
+    picture1_.setFocusPolicy(Qt::StrongFocus);
+    picture1_.setAccessibleName(QStringLiteral("Play field"));
+
+    setUpLabel(lblHiscore_, form_.lblHiscore, design::lblHiscore, txtHiscore_);
+    setUpLabel(lblScore_, form_.lblScore, design::lblScore, txtScore_);
+    setUpLabel(lblShipleft_, form_.lblShipleft, design::lblShipleft, txtShipleft_);
+    setUpBox(txtHiscore_, form_.txtHiscore, design::txtHiscore, form_.lblHiscore);
+    setUpBox(txtScore_, form_.txtScore, design::txtScore, form_.lblScore);
+    setUpBox(txtShipleft_, form_.txtShipleft, design::txtShipleft, form_.lblShipleft);
+    setUpButton(cmdStart_, form_.cmdStart, design::cmdStart);
+    setUpButton(cmdClose_, form_.cmdClose, design::cmdClose);
+
+    // Named after the controls, so tests and tools can find them.
+    picture1_.setObjectName(QStringLiteral("Picture1"));
+    lblHiscore_.setObjectName(QStringLiteral("lblHiscore"));
+    lblScore_.setObjectName(QStringLiteral("lblScore"));
+    lblShipleft_.setObjectName(QStringLiteral("lblShipleft"));
+    txtHiscore_.setObjectName(QStringLiteral("txtHiscore"));
+    txtScore_.setObjectName(QStringLiteral("txtScore"));
+    txtShipleft_.setObjectName(QStringLiteral("txtShipleft"));
+    cmdStart_.setObjectName(QStringLiteral("cmdStart"));
+    cmdClose_.setObjectName(QStringLiteral("cmdClose"));
+}
+
+// The focus goes round the controls that take it in the order of their stored tab indexes, and
+// starts on the first of them, the play field.
+void ZeltorWindow::buildTabOrder() {
+    std::array<std::pair<int, QWidget*>, 6> stops{{
+        {design::Picture1.tabIndex, &picture1_},
+        {design::txtHiscore.tabIndex, &txtHiscore_},
+        {design::txtScore.tabIndex, &txtScore_},
+        {design::txtShipleft.tabIndex, &txtShipleft_},
+        {design::cmdStart.tabIndex, &cmdStart_},
+        {design::cmdClose.tabIndex, &cmdClose_},
+    }};
+    std::sort(stops.begin(), stops.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        setTabOrder(stops[i - 1].second, stops[i].second);
+    stops.front().second->setFocus();
+}
+
+void ZeltorWindow::raiseKeyDown(std::int16_t keyCode, std::int16_t shift) {
+    form_.Form_KeyDown(keyCode, shift);
+    afterEvent();
+}
+
+void ZeltorWindow::raiseKeyUp(std::int16_t keyCode, std::int16_t shift) {
+    form_.Form_KeyUp(keyCode, shift);
+    afterEvent();
+}
+
+void ZeltorWindow::syncView() {
+    syncText(txtHiscore_, form_.txtHiscore);
+    syncText(txtScore_, form_.txtScore);
+    syncText(txtShipleft_, form_.txtShipleft);
+    picture1_.sync();
+}
+
+void ZeltorWindow::afterEvent() {
+    if (form_.Unloaded()) {
+        close();
+        return;
+    }
+    syncView();
+    drive_.rearm();
+}
+
+void ZeltorWindow::closeEvent(QCloseEvent* event) {
+    if (!form_.Unloaded()) form_.Unload();
+    drive_.stop();
+    event->accept();
+}
+
+} // namespace zeltor
