@@ -96,7 +96,7 @@ TEST(UnitArtBitmapFormat, PaletteFollowsThreeThreeTwoLevels) {
 }
 
 TEST(UnitArtBitmapFormat, NamedColoursSitAtTheirPaletteIndexes) {
-    // The nine colours the pictures are drawn with, looked up in the stored palette.
+    // Each of the nine drawing colours has its red, green and blue at its palette index.
     struct Named {
         std::uint8_t index;
         int red, green, blue;

@@ -57,7 +57,7 @@ TEST(UnitArtSprites, AllSpritesAreFortyOneByFiftyOne) {
 }
 
 TEST(UnitArtSprites, ShipHasItsTipTowerHullPodsAndFlame) {
-    // The ship's features sit where the craft is described: tip, window, portholes, pods, flame.
+    // The ship's tip, tower, window, hull, portholes, pods and joins sit at their places.
     const BmpPicture ship("ship.bmp");
     EXPECT_EQ(spanOf(ship, 1, ink::Green), std::make_pair(19, 20));
     EXPECT_FALSE(rowHas(ship, 1, ink::Yellow) || rowHas(ship, 1, ink::Red));
@@ -107,7 +107,7 @@ TEST(UnitArtSprites, ShipFlameFillsRowsFortyThreeToFortyNine) {
 }
 
 TEST(UnitArtSprites, ShipHasABlackBorderOnEverySide) {
-    // A black border of at least one pixel on every side of the ship.
+    // The ship keeps a black border of at least one pixel on every side.
     expectBlackBorder(BmpPicture("ship.bmp"));
 }
 
@@ -128,7 +128,7 @@ TEST(UnitArtSprites, EnemyCapSpansRowsOneToSeven) {
 }
 
 TEST(UnitArtSprites, EnemyHasItsBandsSpotsTentaclesAndTail) {
-    // Body bands, white spots, curled tentacles and the tapering tail, probed at their places.
+    // The enemy's bands, white spots, curled tentacles and tapering tail sit at their places.
     const BmpPicture enemy("enemy.bmp");
     expectProbes(enemy, {
                             {15, 15, ink::Blue, "middle band"},

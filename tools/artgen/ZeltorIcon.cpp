@@ -87,6 +87,23 @@ struct Inks {
     std::uint8_t shadow;
 };
 
+std::uint8_t inkOf(char symbol, Inks inks) {
+    switch (symbol) {
+    case '-':
+        return 0; // hidden by the mask
+    case '.':
+        return inks.outline;
+    case 'C':
+        return inks.titleBar;
+    case 'W':
+        return inks.pane;
+    case 'S':
+        return inks.shadow;
+    default:
+        throw std::invalid_argument("unknown icon symbol");
+    }
+}
+
 IconImage fromMap(std::string_view map, int bitsPerPixel, const std::vector<Rgb>& palette,
                   Inks inks) {
     const std::vector<std::string_view> rows = mapRows(map);
@@ -98,25 +115,7 @@ IconImage fromMap(std::string_view map, int bitsPerPixel, const std::vector<Rgb>
         if (row.size() != rows.size()) throw std::invalid_argument("icon map is not square");
         for (char symbol : row) {
             image.transparent.push_back(symbol == '-');
-            switch (symbol) {
-            case '-':
-                image.pixels.push_back(0);
-                break;
-            case '.':
-                image.pixels.push_back(inks.outline);
-                break;
-            case 'C':
-                image.pixels.push_back(inks.titleBar);
-                break;
-            case 'W':
-                image.pixels.push_back(inks.pane);
-                break;
-            case 'S':
-                image.pixels.push_back(inks.shadow);
-                break;
-            default:
-                throw std::invalid_argument("unknown icon symbol");
-            }
+            image.pixels.push_back(inkOf(symbol, inks));
         }
     }
     return image;

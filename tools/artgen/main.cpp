@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -20,6 +21,13 @@ void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+// The sprites share one size so that an explosion exactly covers what it replaces.
+std::vector<std::uint8_t> encodeSprite(const artgen::Picture& sprite) {
+    if (sprite.width() != artgen::SpriteWidth || sprite.height() != artgen::SpriteHeight)
+        throw std::runtime_error("a sprite is not 41 x 51 pixels");
+    return artgen::encodeBmp(sprite);
 }
 
 } // namespace
@@ -34,10 +42,10 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(folder);
         using namespace artgen;
         writeFile(folder / "starfield.bmp", encodeBmp(drawStarfield()));
-        writeFile(folder / "ship.bmp", encodeBmp(drawShip()));
-        writeFile(folder / "enemy.bmp", encodeBmp(drawEnemy()));
-        writeFile(folder / "shipbom.bmp", encodeBmp(drawShipBom()));
-        writeFile(folder / "enemybom.bmp", encodeBmp(drawEnemyBom()));
+        writeFile(folder / "ship.bmp", encodeSprite(drawShip()));
+        writeFile(folder / "enemy.bmp", encodeSprite(drawEnemy()));
+        writeFile(folder / "shipbom.bmp", encodeSprite(drawShipBom()));
+        writeFile(folder / "enemybom.bmp", encodeSprite(drawEnemyBom()));
         writeFile(folder / "beem.bmp", encodeBmp(drawBeem()));
         writeFile(folder / "zeltor.ico", encodeIco(drawZeltorIcon()));
     } catch (const std::exception& error) {
