@@ -34,7 +34,9 @@ check_layout() {
     grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
         fail "$metainfo does not launch $id.desktop"
     grep -qF "<project_license>MIT</project_license>" "$metainfo" || fail "$metainfo has no MIT licence"
-    appstreamcli validate --no-net --strict "$metainfo" || fail "appstreamcli rejects $metainfo"
+    # The tree check also ties the metainfo to its desktop entry under the same prefix.
+    appstreamcli validate-tree --no-net --strict "$prefix" ||
+        fail "appstreamcli rejects the metainfo under $prefix"
 
     local side png
     for side in 16 32 64 128; do
@@ -64,9 +66,12 @@ start_xvfb() {
     export DISPLAY=:$(head -n1 "$work/display")
 }
 
+# stop_pid PID: ends a process this test started, if it still runs; never fails the test itself.
 stop_pid() {
-    [ -n "${1:-}" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
-    return 0
+    if [ -n "${1:-}" ]; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+    fi
 }
 
 find_window() {
