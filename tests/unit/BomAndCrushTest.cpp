@@ -187,14 +187,22 @@ TEST_F(UnitBomAndCrush, HiscoreAtGameOver) {
 }
 
 // The comparison at game over uses Hiscore as it stood at START, not the box's text of the
-// moment.
+// moment, and a score equal to it leaves the box alone.
 TEST_F(UnitBomAndCrush, GameOverComparesWithTheHiscoreOfTheStart) {
-    form.txtHiscore.Text = "800";
-    startGame();
-    form.txtHiscore.Text = "5000";
-    vars().Score = 1200;
-    crashWith(1);
-    EXPECT_EQ(form.txtHiscore.Text, "1200");
+    struct Case {
+        std::int16_t finalScore;
+        const char* afterwards;
+    };
+    for (const Case& c : {Case{1200, "1200"}, Case{800, "5000"}, Case{500, "5000"}}) {
+        SCOPED_TRACE("final score " + std::to_string(c.finalScore));
+        vars().GameoverFlag = true;
+        form.txtHiscore.Text = "800";
+        startGame();
+        form.txtHiscore.Text = "5000";
+        vars().Score = c.finalScore;
+        crashWith(1);
+        EXPECT_EQ(form.txtHiscore.Text, c.afterwards);
+    }
 }
 
 // Points scored by a beam still in flight during the crash count in the high-score comparison.

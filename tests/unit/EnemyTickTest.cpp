@@ -356,6 +356,8 @@ INSTANTIATE_TEST_SUITE_P(, UnitEnemyTickMove, ::testing::Values(
     MoveCase{"Top0StepDownTo200",      2000, 0, 0, 200,      2000, 200},
     MoveCase{"Top4800StepDownTo5000",  2000, 4800, 0, 200,   2000, 5000},
     MoveCase{"Top5000StepDownStays",   2000, 5000, 0, 200,   2000, 5000},
+    MoveCase{"Top4960StepDownStays",   2000, 4960, 0, 200,   2000, 4960},
+    MoveCase{"Top4959StepDownTo5159",  2000, 4959, 0, 200,   2000, 5159},
     MoveCase{"LeftRefusedTopMoves",    100, 2000, -200, 200, 100, 2200},
     MoveCase{"TopRefusedLeftMoves",    2000, 5000, 200, 200, 2200, 5000}),
     [](const auto& row) { return std::string(row.param.name); });

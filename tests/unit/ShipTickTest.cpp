@@ -158,12 +158,11 @@ TEST_F(UnitShipTick, CrashHoldsTheShipUnderItsExplosion) {
     EXPECT_EQ(form.imgShipBom.Top, 2000.0f);
     EXPECT_EQ(form.imgBeem.Top, 2750.0f);
 
-    // Arrows still set the steps, and the explosion comes back to the ship on the next tick.
+    // Arrows still set the steps, and the explosion is put back on the ship on the next tick.
     keyDown(vbKeyLeft);
     keyDown(vbKeyDown);
     form.imgShipBom.Left = 0;
     form.imgShipBom.Top = 0;
-    form.imgShipBom.Visible = false;
     shipTicks(1);
     EXPECT_EQ(vars().ShipDX, -200);
     EXPECT_EQ(vars().ShipDY, 200);
