@@ -170,6 +170,19 @@ TEST(UnitTimerService, StallFiresEachLateTimerOnce) {
     EXPECT_EQ(order, (std::vector<std::string>{"quick", "slow"}));
 }
 
+// A real timer that wakes a little late, less than one period, keeps its rhythm: the next
+// event stays due one period after the previous due time, so lateness does not slow the rate.
+TEST(UnitTimerService, SlightLatenessKeepsTheRhythm) {
+    TimerService service;
+    LoggedTimer timer(service, 20);
+    service.setEnabled(timer.id, true);
+    service.serveDue(21 * kMs);
+    EXPECT_EQ(service.dueOf(timer.id), std::optional<Micros>(40 * kMs));
+    service.serveDue(40 * kMs + 500);
+    EXPECT_EQ(service.dueOf(timer.id), std::optional<Micros>(60 * kMs));
+    EXPECT_EQ(timer.fired, (std::vector<Micros>{21 * kMs, 40 * kMs + 500}));
+}
+
 // The driven clock, unlike the real one, raises every missed event at its own instant.
 TEST(UnitTimerService, DrivenClockRaisesEveryEvent) {
     TimerService service;
