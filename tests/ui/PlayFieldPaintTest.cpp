@@ -1,0 +1,225 @@
+#include "PaintedForm.h"
+#include "QtPrinters.h"
+
+#include "ui/qt/PlayField.h"
+#include "ui/qt/PlayFieldPainter.h"
+#include "ui/qt/SpritePictures.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zeltor::test {
+namespace {
+
+constexpr int kBorder = 2;
+constexpr int kInner = 405;
+const QRgb kRed = qRgb(255, 0, 0);
+const QRect kGameoverRect(80, 168, 281, 65);
+
+// One sprite of the play field and the picture it shows.
+struct Layer {
+    const char* name;
+    Image& (*image)(ZeltorForm&);
+    QImage SpritePictures::*picture;
+};
+
+// Back to front, as the window stacks them ("GAME OVER" sits between the enemies and the
+// explosions).
+const std::vector<Layer> kStack = {
+    {"imgShip", [](ZeltorForm& f) -> Image& { return f.imgShip; }, &SpritePictures::ship},
+    {"imgBeem", [](ZeltorForm& f) -> Image& { return f.imgBeem; }, &SpritePictures::beem},
+    {"imgEnemy(0)", [](ZeltorForm& f) -> Image& { return f.imgEnemy(0); }, &SpritePictures::enemy},
+    {"imgEnemy(1)", [](ZeltorForm& f) -> Image& { return f.imgEnemy(1); }, &SpritePictures::enemy},
+    {"imgEnemy(2)", [](ZeltorForm& f) -> Image& { return f.imgEnemy(2); }, &SpritePictures::enemy},
+    {"imgEnemy(3)", [](ZeltorForm& f) -> Image& { return f.imgEnemy(3); }, &SpritePictures::enemy},
+    {"imgEnemy(4)", [](ZeltorForm& f) -> Image& { return f.imgEnemy(4); }, &SpritePictures::enemy},
+    {"imgEnemyBom", [](ZeltorForm& f) -> Image& { return f.imgEnemyBom; },
+     &SpritePictures::enemyBom},
+    {"imgShipBom", [](ZeltorForm& f) -> Image& { return f.imgShipBom; }, &SpritePictures::shipBom},
+};
+
+// The play field widget on its own, grabbed as the screen would show it.
+class UiPlayFieldPaint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(pictures.starfield.isNull());
+        ASSERT_FALSE(pictures.enemy.isNull());
+        field.resize(409, 409);
+    }
+
+    QImage grab() { return field.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    void show(const Layer& layer, float left, float top) {
+        Image& image = layer.image(painted.form);
+        image.Left = left;
+        image.Top = top;
+        image.Visible = true;
+    }
+
+    // The inner-area pixel (x, y) of a grabbed image.
+    static QRgb inner(const QImage& shot, int x, int y) {
+        return shot.pixel(kBorder + x, kBorder + y);
+    }
+
+    // Whether the picture shows unchanged with its top-left at inner-area pixel `at`, as far
+    // as `area` of the picture reaches.
+    static bool shows(const QImage& shot, QPoint at, const QImage& picture, QRect area) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (inner(shot, at.x() + x, at.y() + y) != picture.pixel(x, y)) return false;
+        return true;
+    }
+
+    SpritePictures pictures = SpritePictures::builtIn();
+    PaintedForm painted;
+    PlayField field{painted.form, nullptr};
+};
+
+// With every sprite hidden the inner area shows the starfield from its top-left, one picture
+// pixel to a screen pixel, and the starfield's extra columns and rows never cover the border.
+TEST_F(UiPlayFieldPaint, StarfieldFillsTheInnerAreaInsideTheBorder) {
+    const QImage shot = grab();
+    EXPECT_TRUE(shows(shot, {0, 0}, pictures.starfield, {0, 0, kInner, kInner}));
+
+    QFrame plain;
+    plain.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    plain.setLineWidth(kBorder);
+    plain.resize(409, 409);
+    const QImage frame = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int i = 0; i < 409; ++i)
+        for (int edge : {0, 1, 407, 408}) {
+            ASSERT_EQ(shot.pixel(edge, i), frame.pixel(edge, i)) << "column " << edge;
+            ASSERT_EQ(shot.pixel(i, edge), frame.pixel(i, edge)) << "row " << edge;
+        }
+}
+
+// Each sprite hides the one behind it completely, black background and all, in the stacking
+// order; over stars too.
+TEST_F(UiPlayFieldPaint, EachSpriteCoversTheOneBehindIt) {
+    for (std::size_t front = 1; front < kStack.size(); ++front) {
+        const Layer& back = kStack[front - 1];
+        const Layer& ahead = kStack[front];
+        SCOPED_TRACE(std::string(ahead.name) + " over " + back.name);
+        PaintedForm fresh;
+        PlayField view(fresh.form, nullptr);
+        view.resize(409, 409);
+        for (const Layer* layer : {&back, &ahead}) {
+            Image& image = layer->image(fresh.form);
+            image.Left = 1200; // pixel 80, 80: over two stars
+            image.Top = 1200;
+            image.Visible = true;
+        }
+        const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage& picture = pictures.*(ahead.picture);
+        EXPECT_TRUE(shows(shot, {80, 80}, picture, picture.rect()));
+    }
+}
+
+// "GAME OVER" lies over the last enemy and under the enemy's explosion.
+TEST_F(UiPlayFieldPaint, GameoverLiesBetweenEnemiesAndExplosions) {
+    painted.form.lblGameover.Visible = true;
+    show(kStack[6], 1500, 2550); // imgEnemy(4) at pixel 100, 170, behind the "G"
+    QImage shot = grab();
+    int redOnEnemy = 0;
+    for (int y = 0; y < 51; ++y)
+        for (int x = 0; x < 41; ++x) {
+            const QRgb seen = inner(shot, 100 + x, 170 + y);
+            if (seen == kRed)
+                ++redOnEnemy;
+            else
+                EXPECT_EQ(seen, pictures.enemy.pixel(x, y)) << x << ", " << y;
+        }
+    EXPECT_GT(redOnEnemy, 0);
+
+    show(kStack[7], 1500, 2550); // imgEnemyBom over both
+    shot = grab();
+    EXPECT_TRUE(shows(shot, {100, 170}, pictures.enemyBom, pictures.enemyBom.rect()));
+}
+
+// A sprite reaching past the inner area is cut off at its edge and leaves the border alone.
+TEST_F(UiPlayFieldPaint, SpritesAreClippedAtTheInnerArea) {
+    const QImage before = grab();
+    const struct {
+        const char* where;
+        float left, top;
+        QPoint at;
+        QRect inside; // the part of the picture still inside
+    } cases[] = {
+        {"right edge", 6000, 1500, {400, 100}, {0, 0, 5, 51}},
+        {"bottom edge", 1500, 5850, {100, 390}, {0, 0, 41, 15}},
+        {"corner", 6000, 5850, {400, 390}, {0, 0, 5, 15}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        PaintedForm fresh;
+        PlayField view(fresh.form, nullptr);
+        view.resize(409, 409);
+        fresh.form.imgEnemy(0).Left = c.left;
+        fresh.form.imgEnemy(0).Top = c.top;
+        fresh.form.imgEnemy(0).Visible = true;
+        const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shows(shot, c.at, pictures.enemy, c.inside));
+        QRegion outside(shot.rect());
+        outside -= QRect(kBorder, kBorder, kInner, kInner);
+        for (const QRect& part : outside)
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x)
+                    ASSERT_EQ(shot.pixel(x, y), before.pixel(x, y)) << x << ", " << y;
+    }
+}
+
+// "GAME OVER" is pure red letters, left-aligned in its label; everywhere else, between the
+// letters too, the starfield shows with its stars.
+TEST_F(UiPlayFieldPaint, GameoverIsRedLettersOverTheStarfield) {
+    painted.form.lblGameover.Visible = true;
+    const QImage shot = grab();
+    int red = 0;
+    int starsShowing = 0;
+    int leftmostRed = kInner;
+    for (int y = 0; y < kInner; ++y)
+        for (int x = 0; x < kInner; ++x) {
+            const QRgb seen = inner(shot, x, y);
+            const QRgb sky = pictures.starfield.pixel(x, y);
+            if (kGameoverRect.contains(x, y) && seen == kRed) {
+                ++red;
+                leftmostRed = std::min(leftmostRed, x);
+                continue;
+            }
+            ASSERT_EQ(seen, sky) << x << ", " << y;
+            if (kGameoverRect.contains(x, y) && sky != qRgb(0, 0, 0)) ++starsShowing;
+        }
+    EXPECT_GT(red, 1000) << "nine letters 36 points high";
+    EXPECT_GT(starsShowing, 0);
+    EXPECT_LT(leftmostRed, kGameoverRect.left() + 12);
+}
+
+// At device pixel ratio 2 each picture pixel becomes a uniform 2 x 2 block, with no blending:
+// the painting is the ratio-1 painting scaled by whole pixels.
+TEST_F(UiPlayFieldPaint, PaintingStaysSharpAtDevicePixelRatioTwo) {
+    ZeltorForm& form = painted.form;
+    form.imgShip.Visible = true;
+    form.imgShip.Left = 1000; // between pixels 66 and 67
+    show(kStack[1], 1500, 3000);
+    show(kStack[2], 3000, 600);
+    show(kStack[7], 4000, 4000);
+    show(kStack[8], 6000, 5900);
+
+    const PlayFieldPainter painter(pictures);
+    QImage single(kInner, kInner, QImage::Format_RGB32);
+    QImage doubled(2 * kInner, 2 * kInner, QImage::Format_RGB32);
+    doubled.setDevicePixelRatio(2);
+    for (QImage* target : {&single, &doubled}) {
+        target->fill(Qt::gray);
+        QPainter on(target);
+        painter.paint(on, form);
+    }
+    for (int y = 0; y < 2 * kInner; ++y)
+        for (int x = 0; x < 2 * kInner; ++x)
+            ASSERT_EQ(doubled.pixel(x, y), single.pixel(x / 2, y / 2)) << x << ", " << y;
+}
+
+} // namespace
+} // namespace zeltor::test
