@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Coverage.h"
+#include "FuzzEvent.h"
+#include "engine/Command.h"
+#include "engine/Simulation.h"
+#include "game/frmZeltor.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace zeltor::invariants {
+
+// The check run between events: the first broken invariant, or nothing.
+using InvariantCheck = std::function<std::optional<std::string>(const frmZeltor&)>;
+
+// One window from creation to CLOSE, played by the scenario runner's own simulation: each event
+// goes in as the very script line a failure report prints, so a report replays exactly. The
+// window's random source is seeded as `seed N` seeds it. The check runs after every event, and
+// an advance of the clock is played and checked one millisecond at a time, so a fault between two
+// ticks is not hidden by a later one.
+class EpisodeRun {
+public:
+    EpisodeRun(std::uint64_t seed, InvariantCheck check);
+
+    // Applies the event; gives the broken invariant if one breaks during it.
+    std::optional<std::string> apply(const FuzzEvent& event);
+
+    const frmZeltor& form() const { return simulation_.form(); }
+    const TimerService& timers() const { return simulation_.timers(); }
+    const RandomSource& random() const { return simulation_.random(); }
+    bool closed() const { return form().Unloaded(); }
+    const Coverage& coverage() const { return coverage_; }
+
+private:
+    std::optional<std::string> checkPoint();
+
+    InvariantCheck check_;
+    sim::Simulation simulation_;
+    sim::Command advanceOneMs_;
+    Coverage coverage_;
+    GameState lastState_;
+    std::string lastHiscore_;
+};
+
+} // namespace zeltor::invariants
