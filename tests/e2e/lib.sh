@@ -1,0 +1,105 @@
+# Shared by the end-to-end scripts: an X server of the script's own, the game running in it,
+# the keyboard and mouse through xdotool, and pixel checks on screenshots of the window.
+# Usage: source lib.sh PATH_TO_ZELTOR
+set -euo pipefail
+
+ZELTOR=$1
+WORK=$(mktemp -d)
+XVFB_PID=""
+GAME_PID=""
+WID=""
+
+cleanup() {
+    if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill "$GAME_PID" || true; fi
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -f "$WORK/shot.png" ] && [ -n "${E2E_KEEP_SHOTS:-}" ]; then cp "$WORK/shot.png" "$E2E_KEEP_SHOTS"; fi
+    exit 1
+}
+
+# Runs the command until it succeeds, for at most DEADLINE seconds.
+poll() {
+    local deadline=$1
+    shift
+    local end=$((SECONDS + deadline))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.05
+    done
+}
+
+# Xvfb picks a free display itself and reports it, so parallel tests never collide.
+start_x() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    poll 60 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$WORK/display")"
+    poll 60 xdpyinfo >/dev/null 2>&1 || fail "no X server on $DISPLAY"
+}
+
+# The game, its window found by its caption and given the keyboard. The exit status lands in
+# $WORK/status when the game ends.
+start_game() {
+    (
+        QT_QPA_PLATFORM=xcb "$ZELTOR" >"$WORK/game.log" 2>&1 &
+        echo $! >"$WORK/pid"
+        wait $! && echo 0 >"$WORK/status" || echo $? >"$WORK/status"
+    ) &
+    poll 60 test -s "$WORK/pid" || fail "the game did not start"
+    GAME_PID=$(cat "$WORK/pid")
+    WID=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zeltor$' | head -n 1) ||
+        fail "no window titled Zeltor"
+    xdotool windowfocus --sync "$WID"
+    # The first frame is on screen once the ship shows.
+    poll 60 ship_shown || fail "the play field was never drawn"
+}
+
+# "WIDTH HEIGHT" of the window's client area.
+client_size() {
+    xwininfo -id "$WID" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }'
+}
+
+shot() {
+    import -window "$WID" "$WORK/shot.png"
+}
+
+# The pixels of the last shot inside a rectangle of the play field's inner area, which starts
+# at (18, 10) in the client area: one "x y #RRGGBB" line each, in inner-area coordinates.
+pixels() {
+    local x=$1 y=$2 w=$3 h=$4
+    convert "$WORK/shot.png" -crop "${w}x${h}+$((18 + x))+$((10 + y))" +repage -depth 8 txt:- |
+        awk -v x0="$x" -v y0="$y" 'NR > 1 { split($1, p, /[,:]/); print p[1] + x0, p[2] + y0, $3 }'
+}
+
+# How many pixels of the colour lie in the rectangle.
+count_colour() {
+    local colour=$5
+    pixels "$1" "$2" "$3" "$4" | awk -v c="$colour" '$3 == c { n++ } END { print n + 0 }'
+}
+
+# The smallest x of the colour in the rectangle, or nothing.
+leftmost_colour() {
+    local colour=$5
+    pixels "$1" "$2" "$3" "$4" | awk -v c="$colour" '$3 == c && (n++ == 0 || $1 < m) { m = $1 } END { if (n) print m }'
+}
+
+ship_shown() {
+    shot
+    [ "$(count_colour 0 330 405 60 '#00FF00')" -gt 0 ]
+}
+
+# Clicks the client-area point and waits for the game to end; prints its exit status.
+click_and_wait_for_exit() {
+    xdotool mousemove --window "$WID" "$1" "$2" click 1
+    poll 60 test -s "$WORK/status" || fail "the game did not end"
+    cat "$WORK/status"
+}
+
+# START and CLOSE, at the middle of each button.
+CLOSE_X=468
+CLOSE_Y=416
