@@ -5,7 +5,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zeltor)
 set(CPACK_PACKAGE_VENDOR "The Zeltor developers")
 set(CPACK_PACKAGE_CONTACT "The Zeltor developers <maintainers@users.noreply.c-seed-ec53c8ef.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade shooter: ${ZELTOR_SUMMARY}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-window arcade shooter")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Zeltor is a one-window arcade shooter. Steer a ship with the arrow keys, fire a beam with the "
     "space bar and shoot down up to five wandering enemies before they crash into you.")
