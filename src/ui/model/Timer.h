@@ -24,6 +24,7 @@ public:
     void setInterval(std::uint16_t intervalMs) { service_.setInterval(id_, intervalMs); }
 
     TimerService::Id id() const { return id_; }
+    TimerService::Raised raised() const { return service_.raised(id_); }
 
 private:
     TimerService& service_;

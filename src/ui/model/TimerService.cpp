@@ -7,7 +7,8 @@ namespace zeltor {
 
 TimerService::Id TimerService::add(std::uint16_t intervalMs, bool enabled,
                                    std::function<void()> onTimer) {
-    timers_.push_back(Slot{intervalMs, enabled, now_ + periodOf(intervalMs), std::move(onTimer)});
+    timers_.push_back(
+        Slot{intervalMs, enabled, now_ + periodOf(intervalMs), std::move(onTimer), Raised{}});
     return timers_.size() - 1;
 }
 
@@ -64,6 +65,7 @@ void TimerService::serveDue(Micros at) {
     while (const Slot* found = earliestDueBy(now_)) {
         Slot& slot = timers_[static_cast<std::size_t>(found - timers_.data())];
         const Micros period = periodOf(slot.intervalMs);
+        slot.raised = {slot.raised.count + 1, slot.due, now_};
         slot.due = slot.due + period > now_ ? slot.due + period : now_ + period;
         slot.onTimer();
     }

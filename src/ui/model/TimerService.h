@@ -20,6 +20,13 @@ public:
     using Micros = std::int64_t;
     using Id = std::size_t;
 
+    // What a timer has raised, for measuring the real program's timer rates and lateness.
+    struct Raised {
+        std::uint64_t count = 0;
+        Micros lastDue = 0; // when the last event was due...
+        Micros lastAt = 0;  // ...and when it was raised
+    };
+
     // No event comes more often than the classic desktop timer clock allows, 64 times a second:
     // with a literal 1 ms tick the ship would cross the field in a few dozen milliseconds.
     static constexpr Micros kShortestPeriod = 15'625;
@@ -42,6 +49,7 @@ public:
     std::optional<Micros> nextDue() const;
     // When the given timer's event is due, if it is enabled.
     std::optional<Micros> dueOf(Id id) const;
+    Raised raised(Id id) const { return timers_.at(id).raised; }
 
     // Moves the clock on to `until`, raising every due event in time order at its own instant.
     void advanceTo(Micros until);
@@ -56,6 +64,7 @@ private:
         bool enabled = false;
         Micros due = 0;
         std::function<void()> onTimer;
+        Raised raised;
     };
 
     const Slot* earliestDueBy(Micros at) const;
