@@ -148,7 +148,7 @@ void EventStream::queueSkilledPlay(const frmZeltor& form) {
             --skilledShotsLeft_;
         } else {
             // No enemy to aim at: the draws of an enemy tick that brings one in.
-            pending_.push_back(Draws{{0.0f, draw(), draw()}});
+            pending_.push_back(Draws{0.0f, draw(), draw()});
             pending_.push_back(Fire{FormTimer::MoveEnemy});
         }
         return;
@@ -181,9 +181,9 @@ void EventStream::queueChaos(const frmZeltor& form) {
         pending_.push_back(Advance{uniform(0, longest)});
     } else if (roll < 890) {
         Draws draws;
-        const int count = uniform(1, 8);
+        const int count = uniform(1, static_cast<int>(Draws::kMost));
         for (int i = 0; i < count; ++i)
-            draws.values.push_back(draw());
+            draws.push(draw());
         pending_.push_back(std::move(draws));
     } else if (!queueAimedShot(form)) {
         pending_.push_back(Fire{FormTimer::MoveShipAndBeem});
@@ -193,8 +193,7 @@ void EventStream::queueChaos(const frmZeltor& form) {
 FuzzEvent EventStream::next(const frmZeltor& form) {
     if (pending_.empty() && skilledShotsLeft_ > 0) queueSkilledPlay(form);
     if (pending_.empty()) queueChaos(form);
-    FuzzEvent event;
-    event.swap(pending_.front());
+    const FuzzEvent event = pending_.front();
     pending_.pop_front();
     return event;
 }

@@ -1,5 +1,6 @@
 #include "FuzzEvent.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace zeltor::invariants {
@@ -16,6 +17,20 @@ std::string shortest(float value) {
 }
 
 } // namespace
+
+Draws::Draws(std::initializer_list<float> values) {
+    for (const float value : values)
+        push(value);
+}
+
+void Draws::push(float value) {
+    if (count_ < kMost) values_[count_++] = value;
+}
+
+bool Draws::operator==(const Draws& other) const {
+    return std::equal(values().begin(), values().end(), other.values().begin(),
+                      other.values().end());
+}
 
 const char* timerName(FormTimer timer) {
     switch (timer) {
@@ -42,7 +57,7 @@ std::string scriptLine(const FuzzEvent& event) {
             [](const Advance& advance) { return "advance " + std::to_string(advance.ms); },
             [](const Draws& draws) {
                 std::string line = "rand";
-                for (const float value : draws.values)
+                for (const float value : draws.values())
                     line += " " + shortest(value);
                 return line;
             },

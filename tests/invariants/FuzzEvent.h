@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <variant>
-#include <vector>
 
 namespace zeltor::invariants {
 
@@ -36,10 +39,23 @@ struct Advance {
     std::int64_t ms;
     bool operator==(const Advance&) const = default;
 };
-// Draws served by the random source before its generator, in order.
-struct Draws {
-    std::vector<float> values;
-    bool operator==(const Draws&) const = default;
+// Draws served by the random source before its generator, in order. Held in place, not on the
+// heap: a million events are made and dropped in a run.
+class Draws {
+public:
+    static constexpr std::size_t kMost = 8;
+
+    Draws() = default;
+    Draws(std::initializer_list<float> values);
+
+    // Adds a draw; a full list keeps its first kMost.
+    void push(float value);
+    std::span<const float> values() const { return {values_.data(), count_}; }
+    bool operator==(const Draws& other) const;
+
+private:
+    std::array<float, kMost> values_{};
+    std::size_t count_ = 0;
 };
 
 using FuzzEvent = std::variant<KeyDown, KeyUp, ClickStart, ClickClose, Fire, Advance, Draws>;

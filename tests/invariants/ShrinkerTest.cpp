@@ -49,7 +49,7 @@ TEST_P(UnitInvariantShrink, KeepsOnlyTheNeededEvents) {
 const ShrinkCase kCases[] = {
     {"OneEventInAThousand", {KeyDown{37}}, 1000, 1},
     {"TwoEventsFarApart", {KeyDown{32}, Fire{FormTimer::MoveEnemy}}, 5000, 1},
-    {"ThreeEventsRepeated", {ClickStart{}, Draws{{0.0f, 0.5f}}, Advance{3000}}, 3000, 4},
+    {"ThreeEventsRepeated", {ClickStart{}, Draws{0.0f, 0.5f}, Advance{3000}}, 3000, 4},
     {"AtTheVeryEnd", {ClickClose{}}, 10, 1},
 };
 
