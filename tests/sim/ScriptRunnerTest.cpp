@@ -1,0 +1,103 @@
+#include "ScriptRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zeltor::sim {
+namespace {
+
+using testing::runScript;
+
+struct BadScript {
+    std::string script;
+    std::string err;         // all of standard error
+    std::size_t dumpsBefore; // dumps printed before the bad line, which stay
+};
+
+// Every kind of bad input stops the run with exit status 2 and "line N: what is wrong"; the
+// dumps before it stay on standard output and nothing after it runs.
+TEST(SimScriptRunner, StopsAtTheFirstBadLine) {
+    const std::vector<BadScript> cases = {
+        // Unknown commands and names.
+        {"dump\nfly 3\ndump\n", "line 2: unknown command 'fly'\n", 1},
+        {"DUMP\n", "line 1: unknown command 'DUMP'\n", 0},
+        {"dump\nset Lives 3\ndump\n", "line 2: unknown name 'Lives'\n", 1},
+        {"set imgShip.Width 600\n", "line 1: unknown name 'imgShip.Width'\n", 0},
+        {"set Score(1) 5\n", "line 1: unknown name 'Score(1)'\n", 0},
+        {"set imgShip(0).Left 5\n", "line 1: unknown name 'imgShip(0).Left'\n", 0},
+        {"set imgEnemy(2) 5\n", "line 1: unknown name 'imgEnemy(2)'\n", 0},
+        {"set lblGameover.Caption WON\n", "line 1: unknown name 'lblGameover.Caption'\n", 0},
+        {"set imgEnemy.Left 5\n", "line 1: imgEnemy needs an index 0 to 4: imgEnemy(0)\n", 0},
+        {"set EnemyFlag true\n", "line 1: EnemyFlag needs an index 0 to 4: EnemyFlag(0)\n", 0},
+        {"fire tmrMoveShip\n", "line 1: unknown timer 'tmrMoveShip'\n", 0},
+        {"click pause\n", "line 1: unknown button 'pause': expected start or close\n", 0},
+        // A wrong number of words.
+        {"advance\n", "line 1: wrong number of words: expected 'advance MS'\n", 0},
+        {"advance 1 2\n", "line 1: wrong number of words: expected 'advance MS'\n", 0},
+        {"dump now\n", "line 1: wrong number of words: expected 'dump'\n", 0},
+        {"keydown 37 38\n", "line 1: wrong number of words: expected 'keydown CODE'\n", 0},
+        {"keyup\n", "line 1: wrong number of words: expected 'keyup CODE'\n", 0},
+        {"click\n", "line 1: wrong number of words: expected 'click start|close'\n", 0},
+        {"fire\n", "line 1: wrong number of words: expected 'fire TIMER'\n", 0},
+        {"rand\n", "line 1: wrong number of words: expected 'rand R...'\n", 0},
+        {"seed 1 2\n", "line 1: wrong number of words: expected 'seed N'\n", 0},
+        {"set\n", "line 1: wrong number of words: expected 'set NAME VALUE'\n", 0},
+        {"set Score\n", "line 1: wrong number of words: expected 'set NAME VALUE'\n", 0},
+        {"set BeemFlag true false\n", "line 1: wrong number of words: expected 'set NAME VALUE'\n",
+         0},
+        // Values that do not read.
+        {"advance soon\n", "line 1: 'soon' is not a whole number\n", 0},
+        {"set imgShip.Left far\n", "line 1: 'far' is not a number\n", 0},
+        {"set imgShip.Top nan\n", "line 1: 'nan' is not a finite number\n", 0},
+        {"rand 0.5 half\n", "line 1: 'half' is not a number\n", 0},
+        {"set CrushFlag yes\n", "line 1: 'yes' is not true or false\n", 0},
+        {"seed x\n", "line 1: 'x' is not a whole number\n", 0},
+        // Values out of range.
+        {"rand 0.5 1.0\n", "line 1: draw 1.0 is outside [0, 1) as a single-precision value\n", 0},
+        {"keydown 65536\n", "line 1: key code 65536 is outside -32768 to 32767\n", 0},
+        {"keyup -32769\n", "line 1: key code -32769 is outside -32768 to 32767\n", 0},
+        {"set EnemyFlag(5) true\n", "line 1: index 5 is outside 0 to 4\n", 0},
+        {"set imgEnemy(-1).Visible true\n", "line 1: index -1 is outside 0 to 4\n", 0},
+        {"set tmrMoveEnemy.Interval 0\n", "line 1: Interval 0 is outside 1 to 65535\n", 0},
+        {"set tmrWipeEnemyBom.Interval 65536\n", "line 1: Interval 65536 is outside 1 to 65535\n",
+         0},
+        {"advance -1\n", "line 1: advance -1 is negative\n", 0},
+        {"set Score 32768\n", "line 1: Score 32768 is outside -32768 to 32767\n", 0},
+        {"set EnemyDX(0) -32769\n", "line 1: EnemyDX(0) -32769 is outside -32768 to 32767\n", 0},
+        {"set txtScore.Text \xff\n", "line 1: the text is not valid UTF-8\n", 0},
+        {"advance 1000000000001\n",
+         "line 1: advance 1000000000001 takes the clock past 1000000000000 ms\n", 0},
+        // Blank and comment lines count in the numbering.
+        {"\n# a comment\n   \ndump\nfly\n", "line 5: unknown command 'fly'\n", 1},
+    };
+    for (const BadScript& c : cases) {
+        const auto run = runScript(c.script);
+        EXPECT_EQ(run.status, ScriptRunner::kExitBadScript) << c.script;
+        EXPECT_EQ(run.err, c.err) << c.script;
+        EXPECT_EQ(run.dumps().size(), c.dumpsBefore) << c.script;
+    }
+}
+
+// After CLOSE the window is gone: the run ends with status 0 and reads no further line, not even
+// a bad one.
+TEST(SimScriptRunner, EndsAtClose) {
+    const auto run = runScript("dump\nclick close\nfly\ndump\n");
+    EXPECT_EQ(run.status, ScriptRunner::kExitDone);
+    EXPECT_TRUE(run.err.empty());
+    EXPECT_EQ(run.dumps().size(), 1u);
+}
+
+// The end of the script ends the run with status 0, also when its last line has no newline.
+TEST(SimScriptRunner, EndsAtTheEndOfTheScript) {
+    const auto run = runScript("advance 5\r\ndump");
+    EXPECT_EQ(run.status, ScriptRunner::kExitDone);
+    EXPECT_TRUE(run.err.empty());
+    ASSERT_EQ(run.dumps().size(), 1u);
+    EXPECT_TRUE(run.dumps()[0].starts_with(R"({"time":5,"draws":0,)"));
+    EXPECT_EQ(runScript("").status, ScriptRunner::kExitDone);
+}
+
+} // namespace
+} // namespace zeltor::sim

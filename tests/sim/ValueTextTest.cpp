@@ -1,0 +1,110 @@
+#include "engine/ValueText.h"
+#include "engine/ScriptError.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zeltor::sim {
+namespace {
+
+struct BadWord {
+    std::function<void(std::string_view)> read;
+    std::string word;
+    std::string message;
+};
+
+std::string errorOf(const BadWord& bad) {
+    try {
+        bad.read(bad.word);
+    } catch (const ScriptError& error) {
+        return error.what();
+    }
+    return "(read without an error)";
+}
+
+// Each reader refuses a word that is no such value, or one out of its range, and says which.
+TEST(SimValueText, RefusesBadWordsWithAClearMessage) {
+    const auto int16 = [](std::string_view w) { readInt16(w, "Score"); };
+    const auto slot = [](std::string_view w) { readSlot(w); };
+    const auto interval = [](std::string_view w) { readInterval(w); };
+    const auto millis = [](std::string_view w) { readMillis(w); };
+    const auto seed = [](std::string_view w) { readSeed(w); };
+    const auto single = [](std::string_view w) { readSingle(w); };
+    const auto draw = [](std::string_view w) { readDraw(w); };
+    const auto flag = [](std::string_view w) { readFlag(w); };
+    const std::vector<BadWord> cases = {
+        {int16, "32768", "Score 32768 is outside -32768 to 32767"},
+        {int16, "-32769", "Score -32769 is outside -32768 to 32767"},
+        {int16, "99999999999999999999", "Score 99999999999999999999 is outside -32768 to 32767"},
+        {int16, "12a", "'12a' is not a whole number"},
+        {int16, "1.5", "'1.5' is not a whole number"},
+        {int16, "", "'' is not a whole number"},
+        {slot, "5", "index 5 is outside 0 to 4"},
+        {slot, "-1", "index -1 is outside 0 to 4"},
+        {interval, "0", "Interval 0 is outside 1 to 65535"},
+        {interval, "65536", "Interval 65536 is outside 1 to 65535"},
+        {millis, "-5", "advance -5 is negative"},
+        {millis, "soon", "'soon' is not a whole number"},
+        {millis, "99999999999999999999", "advance 99999999999999999999 is too long"},
+        {seed, "-1", "seed -1 is outside 0 to 18446744073709551615"},
+        {seed, "18446744073709551616",
+         "seed 18446744073709551616 is outside 0 to 18446744073709551615"},
+        {single, "far", "'far' is not a number"},
+        {single, "inf", "'inf' is not a finite number"},
+        {single, "nan", "'nan' is not a finite number"},
+        {single, "1e39", "1e39 is out of single-precision range"},
+        {draw, "1", "draw 1 is outside [0, 1) as a single-precision value"},
+        {draw, "-0.5", "draw -0.5 is outside [0, 1) as a single-precision value"},
+        // Below 1 as a decimal, but it rounds to 1.0 in single precision.
+        {draw, "0.99999999", "draw 0.99999999 is outside [0, 1) as a single-precision value"},
+        {draw, "0.5x", "'0.5x' is not a number"},
+        {flag, "True", "'True' is not true or false"},
+        {flag, "-1", "'-1' is not true or false"},
+    };
+    for (const BadWord& c : cases)
+        EXPECT_EQ(errorOf(c), c.message) << c.word;
+}
+
+// The edges of each range are accepted, and decimals read as the nearest single-precision value.
+TEST(SimValueText, ReadsTheEdgesOfEachRange) {
+    EXPECT_EQ(readInt16("-32768", "Score"), -32768);
+    EXPECT_EQ(readInt16("32767", "Score"), 32767);
+    EXPECT_EQ(readSlot("0"), 0);
+    EXPECT_EQ(readSlot("4"), 4);
+    EXPECT_EQ(readInterval("1"), 1);
+    EXPECT_EQ(readInterval("65535"), 65535);
+    EXPECT_EQ(readMillis("0"), 0);
+    EXPECT_EQ(readSeed("18446744073709551615"), 18446744073709551615u);
+    EXPECT_EQ(readDraw("0"), 0.0f);
+    EXPECT_EQ(readDraw("0.05"), 0.05f);
+    EXPECT_EQ(readDraw("0.99999994"), std::nextafter(1.0f, 0.0f));
+    EXPECT_EQ(readSingle("-12.5"), -12.5f);
+    EXPECT_EQ(readSingle("3.4028235e38"), 3.4028235e38f);
+    EXPECT_TRUE(readFlag("true"));
+    EXPECT_FALSE(readFlag("false"));
+}
+
+// A text box only takes well-formed UTF-8, so that every dump stays valid JSON.
+TEST(SimValueText, AcceptsOnlyWellFormedUtf8) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"", true},
+        {"1200", true},
+        {"ＭＳ Ｐゴシック", true},
+        {"\xF0\x9F\x98\x80", true},  // a four-byte character
+        {"\x80", false},             // a continuation byte alone
+        {"\xC0\xAF", false},         // an overlong '/'
+        {"\xE3\x81", false},         // cut short
+        {"\xED\xA0\x80", false},     // a UTF-16 surrogate
+        {"\xF4\x90\x80\x80", false}, // past U+10FFFF
+        {"\xFF", false},
+    };
+    for (const auto& [text, valid] : cases)
+        EXPECT_EQ(isUtf8(text), valid) << text;
+}
+
+} // namespace
+} // namespace zeltor::sim

@@ -1,0 +1,155 @@
+#include "engine/Assignment.h"
+
+#include "engine/FormCatalog.h"
+#include "engine/ScriptError.h"
+#include "engine/ValueText.h"
+
+#include <optional>
+#include <string>
+#include <type_traits>
+
+namespace zeltor::sim {
+
+namespace {
+
+constexpr std::string_view kUsage = "expected 'set NAME VALUE'";
+
+// NAME split into its parts: imgEnemy(2).Left is base imgEnemy, slot 2, property Left.
+struct Target {
+    std::string_view name;
+    std::string_view base;
+    std::optional<std::int16_t> slot;
+    std::optional<std::string_view> property;
+};
+
+Target readTarget(std::string_view name) {
+    Target target{name, name, std::nullopt, std::nullopt};
+    if (const std::size_t dot = name.find('.'); dot != std::string_view::npos) {
+        target.base = name.substr(0, dot);
+        target.property = name.substr(dot + 1);
+    }
+    const std::size_t open = target.base.find('(');
+    if (open != std::string_view::npos && target.base.ends_with(')')) {
+        target.slot = readSlot(target.base.substr(open + 1, target.base.size() - open - 2));
+        target.base = target.base.substr(0, open);
+    }
+    return target;
+}
+
+[[noreturn]] void unknownName(const Target& target) {
+    throw ScriptError("unknown name '" + std::string(target.name) + "'");
+}
+
+std::int16_t needSlot(const Target& target) {
+    if (!target.slot)
+        throw ScriptError(std::string(target.base) +
+                          " needs an index 0 to 4: " + std::string(target.base) + "(0)");
+    return *target.slot;
+}
+
+// The one word after NAME.
+std::string_view valueWord(const ScriptLine& line) {
+    if (line.words().size() != 3)
+        throw ScriptError("wrong number of words: " + std::string(kUsage));
+    return line.words()[2];
+}
+
+Assign variableAssignment(const Target& target, const NamedVariable& variable,
+                          const ScriptLine& line) {
+    const std::string_view word = valueWord(line);
+    return std::visit(
+        [&](auto member) -> Assign {
+            using Member = decltype(member);
+            if constexpr (std::is_same_v<Member, Int16Variable> ||
+                          std::is_same_v<Member, FlagVariable>) {
+                if (target.slot) unknownName(target);
+                if constexpr (std::is_same_v<Member, Int16Variable>) {
+                    const std::int16_t value = readInt16(word, target.name);
+                    return {[member, value](frmZeltor& form) { form.variables().*member = value; }};
+                } else {
+                    const bool value = readFlag(word);
+                    return {[member, value](frmZeltor& form) { form.variables().*member = value; }};
+                }
+            } else {
+                const std::int16_t slot = needSlot(target);
+                if constexpr (std::is_same_v<Member, Int16Slots>) {
+                    const std::int16_t value = readInt16(word, target.name);
+                    return {[member, slot, value](frmZeltor& form) {
+                        (form.variables().*member)(slot) = value;
+                    }};
+                } else {
+                    const bool value = readFlag(word);
+                    return {[member, slot, value](frmZeltor& form) {
+                        (form.variables().*member)(slot) = value;
+                    }};
+                }
+            }
+        },
+        variable.member);
+}
+
+template <typename ImageOf>
+Assign imageAssignment(const Target& target, ImageOf image, const ScriptLine& line) {
+    if (target.property == "Left" || target.property == "Top") {
+        const float value = readSingle(valueWord(line));
+        float Image::*axis = target.property == "Left" ? &Image::Left : &Image::Top;
+        return {[image, axis, value](frmZeltor& form) { image(form).*axis = value; }};
+    }
+    if (target.property == "Visible") {
+        const bool value = readFlag(valueWord(line));
+        return {[image, value](frmZeltor& form) { image(form).Visible = value; }};
+    }
+    unknownName(target);
+}
+
+Assign controlAssignment(const Target& target, const ScriptLine& line) {
+    if (target.base == kEnemyImages) {
+        const std::int16_t slot = needSlot(target);
+        return imageAssignment(
+            target, [slot](frmZeltor& form) -> Image& { return form.imgEnemy(slot); }, line);
+    }
+    if (target.slot) unknownName(target);
+    if (const NamedImage* named = findNamed(kImages, target.base)) {
+        const auto image = named->image;
+        return imageAssignment(
+            target, [image](frmZeltor& form) -> Image& { return form.*image; }, line);
+    }
+    if (target.base == kGameoverLabel && target.property == "Visible") {
+        const bool value = readFlag(valueWord(line));
+        return {[value](frmZeltor& form) { form.lblGameover.Visible = value; }};
+    }
+    if (const NamedTextBox* named = findNamed(kTextBoxes, target.base);
+        named && target.property == "Text") {
+        if (line.words().size() < 2)
+            throw ScriptError("wrong number of words: " + std::string(kUsage));
+        const std::string text(line.restAfter(2));
+        if (!isUtf8(text)) throw ScriptError("the text is not valid UTF-8");
+        const auto box = named->box;
+        return {[box, text](frmZeltor& form) { (form.*box).Text = text; }};
+    }
+    if (const NamedTimer* named = findNamed(kTimers, target.base)) {
+        const auto timer = named->timer;
+        if (target.property == "Enabled") {
+            const bool value = readFlag(valueWord(line));
+            return {[timer, value](frmZeltor& form) { (form.*timer).setEnabled(value); }};
+        }
+        if (target.property == "Interval") {
+            const std::uint16_t value = readInterval(valueWord(line));
+            return {[timer, value](frmZeltor& form) { (form.*timer).setInterval(value); }};
+        }
+    }
+    unknownName(target);
+}
+
+} // namespace
+
+Assign readAssignment(const ScriptLine& line) {
+    if (line.words().size() < 2) throw ScriptError("wrong number of words: " + std::string(kUsage));
+    const Target target = readTarget(line.words()[1]);
+    if (target.property) return controlAssignment(target, line);
+    if (const NamedVariable* variable = findNamed(kFormVariables, target.base))
+        return variableAssignment(target, *variable, line);
+    unknownName(target);
+}
+
+} // namespace zeltor::sim

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <charconv>
+#include <concepts>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zeltor::sim {
+
+// Builds one line of JSON, putting the commas between members and items. Numbers are written
+// in the shortest form that reads back as the same value.
+class JsonWriter {
+public:
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+
+    // The next member's name; its value follows.
+    void key(std::string_view name);
+
+    void boolean(bool value);
+    void string(std::string_view text);
+    void number(float value);
+    void number(double value);
+    template <std::integral T> void integer(T value) {
+        char digits[24];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        item().append(digits, result.ptr);
+    }
+
+    const std::string& text() const { return text_; }
+
+private:
+    void open(char bracket);
+    void close(char bracket);
+    // Starts the next value, after a comma unless it is the first of its object or array.
+    std::string& item();
+
+    std::string text_;
+    // Per open object or array: whether it has an item yet.
+    std::vector<bool> filled_;
+    bool afterKey_ = false;
+};
+
+} // namespace zeltor::sim

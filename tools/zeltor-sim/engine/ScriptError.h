@@ -1,0 +1,13 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace zeltor::sim {
+
+// What is wrong with one line of a script; the runner adds the line's number and stops.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace zeltor::sim

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/Command.h"
+#include "game/frmZeltor.h"
+#include "ui/model/RandomSource.h"
+#include "ui/model/TimerService.h"
+
+#include <cstdint>
+
+namespace zeltor::sim {
+
+// The game as the platform runs it, on a virtual clock that only the script moves: the window
+// created from its stored description and loaded, its timers on the game's own timer service,
+// and the random source starting from a fixed seed, so that every script is reproducible.
+class Simulation {
+public:
+    // The clock stops short of 10^12 ms (about 31 years) unless told to stop sooner; a fuzzer
+    // sets a small limit so that no input takes long.
+    static constexpr std::int64_t kLongestClockMs = 1'000'000'000'000;
+    static constexpr std::uint64_t kDefaultSeed = 0;
+
+    explicit Simulation(std::int64_t clockLimitMs = kLongestClockMs);
+
+    // Runs every command but Dump, which is the runner's. Throws a ScriptError when an advance
+    // would take the clock past its limit; nothing runs then.
+    void run(const Command& command);
+
+    const frmZeltor& form() const { return form_; }
+    const TimerService& timers() const { return timers_; }
+    const RandomSource& random() const { return random_; }
+
+    // The clock in milliseconds.
+    double clockMs() const { return static_cast<double>(timers_.now()) / 1000.0; }
+
+private:
+    void advance(std::int64_t ms);
+
+    std::int64_t clockLimitMs_;
+    // Declared before the window, which registers its timers and draws on these two.
+    TimerService timers_;
+    RandomSource random_{kDefaultSeed};
+    frmZeltor form_{timers_, random_};
+};
+
+} // namespace zeltor::sim

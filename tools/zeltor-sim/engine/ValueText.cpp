@@ -1,0 +1,140 @@
+#include "engine/ValueText.h"
+
+#include "engine/ScriptError.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace zeltor::sim {
+
+namespace {
+
+std::string quoted(std::string_view word) {
+    return "'" + std::string(word) + "'";
+}
+
+enum class Whole { Read, NotANumber, TooLong };
+
+// A whole decimal number with an optional '-', the whole word; TooLong when it does not fit T.
+template <typename T> Whole parseWhole(std::string_view word, T& value) {
+    const char* last = word.data() + word.size();
+    const auto [end, error] = std::from_chars(word.data(), last, value);
+    if (end != last) return Whole::NotANumber;
+    if (error == std::errc::result_out_of_range) return Whole::TooLong;
+    return error == std::errc() ? Whole::Read : Whole::NotANumber;
+}
+
+bool isNegativeWhole(std::string_view word) {
+    return word.size() > 1 && word.front() == '-' &&
+           word.find_first_not_of("0123456789", 1) == std::string_view::npos;
+}
+
+// A whole number that must lie in [lowest, highest]; the message tells the range.
+std::int64_t readWholeIn(std::string_view word, std::string_view what, std::int64_t lowest,
+                         std::int64_t highest) {
+    std::int64_t value = 0;
+    const Whole read = parseWhole(word, value);
+    if (read == Whole::NotANumber) throw ScriptError(quoted(word) + " is not a whole number");
+    if (read == Whole::TooLong || value < lowest || value > highest)
+        throw ScriptError(std::string(what) + " " + std::string(word) + " is outside " +
+                          std::to_string(lowest) + " to " + std::to_string(highest));
+    return value;
+}
+
+} // namespace
+
+std::int16_t readInt16(std::string_view word, std::string_view what) {
+    return static_cast<std::int16_t>(readWholeIn(word, what,
+                                                 std::numeric_limits<std::int16_t>::min(),
+                                                 std::numeric_limits<std::int16_t>::max()));
+}
+
+std::int16_t readSlot(std::string_view word) {
+    return static_cast<std::int16_t>(readWholeIn(word, "index", 0, 4));
+}
+
+std::uint16_t readInterval(std::string_view word) {
+    return static_cast<std::uint16_t>(
+        readWholeIn(word, "Interval", 1, std::numeric_limits<std::uint16_t>::max()));
+}
+
+std::int64_t readMillis(std::string_view word) {
+    if (isNegativeWhole(word)) throw ScriptError("advance " + std::string(word) + " is negative");
+    std::int64_t value = 0;
+    const Whole read = parseWhole(word, value);
+    if (read == Whole::NotANumber) throw ScriptError(quoted(word) + " is not a whole number");
+    if (read == Whole::TooLong) throw ScriptError("advance " + std::string(word) + " is too long");
+    return value;
+}
+
+std::uint64_t readSeed(std::string_view word) {
+    std::uint64_t value = 0;
+    const Whole read = isNegativeWhole(word) ? Whole::TooLong : parseWhole(word, value);
+    if (read == Whole::NotANumber) throw ScriptError(quoted(word) + " is not a whole number");
+    if (read == Whole::TooLong)
+        throw ScriptError("seed " + std::string(word) + " is outside 0 to " +
+                          std::to_string(std::numeric_limits<std::uint64_t>::max()));
+    return value;
+}
+
+float readSingle(std::string_view word) {
+    float value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error == std::errc::result_out_of_range && end == word.data() + word.size())
+        throw ScriptError(std::string(word) + " is out of single-precision range");
+    if (error != std::errc() || end != word.data() + word.size())
+        throw ScriptError(quoted(word) + " is not a number");
+    if (!std::isfinite(value)) throw ScriptError(quoted(word) + " is not a finite number");
+    return value;
+}
+
+float readDraw(std::string_view word) {
+    const float draw = readSingle(word);
+    if (!(draw >= 0.0f && draw < 1.0f))
+        throw ScriptError("draw " + std::string(word) +
+                          " is outside [0, 1) as a single-precision value");
+    return draw;
+}
+
+bool readFlag(std::string_view word) {
+    if (word == "true") return true;
+    if (word == "false") return false;
+    throw ScriptError(quoted(word) + " is not true or false");
+}
+
+bool isUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t code = 0;
+        char32_t lowest = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, code = lead & 0x1Fu, lowest = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, code = lead & 0x0Fu, lowest = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, code = lead & 0x07u, lowest = 0x10000;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        // Refuse overlong forms, UTF-16 surrogates and code points past U+10FFFF.
+        if (code < lowest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+        i += length;
+    }
+    return true;
+}
+
+} // namespace zeltor::sim
