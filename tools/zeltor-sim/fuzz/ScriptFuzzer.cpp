@@ -11,8 +11,9 @@
 
 namespace {
 
-// Ten seconds of play per input: a few thousand timer events, so every input runs quickly.
-constexpr std::int64_t kClockLimitMs = 10'000;
+// Twenty seconds of play per input, enough for a whole game of three crashes: a few thousand
+// timer events at most, so no input takes long.
+constexpr std::int64_t kClockLimitMs = 20'000;
 
 bool isDumpLine(const std::string& line) {
     return line.starts_with("{\"time\":") && line.ends_with("}}");
