@@ -7,18 +7,27 @@ ZELTOR=$1
 WORK=$(mktemp -d)
 XVFB_PID=""
 GAME_PID=""
+WATCH_PID=""
 WID=""
 
+# The game first, then its watcher (which writes into $WORK as the game ends), then the server.
 cleanup() {
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill "$GAME_PID" || true; fi
-    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+    if [ -n "$WATCH_PID" ]; then wait "$WATCH_PID" 2>/dev/null || true; fi
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
     rm -rf "$WORK"
 }
 trap cleanup EXIT
 
+# With E2E_KEEP_SHOT set to a file name, a failing test leaves its last screenshot there.
 fail() {
     echo "FAIL: $*" >&2
-    if [ -f "$WORK/shot.png" ] && [ -n "${E2E_KEEP_SHOTS:-}" ]; then cp "$WORK/shot.png" "$E2E_KEEP_SHOTS"; fi
+    if [ -n "${E2E_KEEP_SHOT:-}" ] && [ -f "$WORK/shot.miff" ]; then
+        convert "$WORK/shot.miff" "png:$E2E_KEEP_SHOT"
+    fi
     exit 1
 }
 
@@ -50,6 +59,7 @@ start_game() {
         echo $! >"$WORK/pid"
         wait $! && echo 0 >"$WORK/status" || echo $? >"$WORK/status"
     ) &
+    WATCH_PID=$!
     poll 60 test -s "$WORK/pid" || fail "the game did not start"
     GAME_PID=$(cat "$WORK/pid")
     WID=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zeltor$' | head -n 1) ||
@@ -64,15 +74,16 @@ client_size() {
     xwininfo -id "$WID" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }'
 }
 
+# Uncompressed, so that taking the shot is quick and its moment close to the last event.
 shot() {
-    import -window "$WID" "$WORK/shot.png"
+    import -window "$WID" "$WORK/shot.miff"
 }
 
 # The pixels of the last shot inside a rectangle of the play field's inner area, which starts
 # at (18, 10) in the client area: one "x y #RRGGBB" line each, in inner-area coordinates.
 pixels() {
     local x=$1 y=$2 w=$3 h=$4
-    convert "$WORK/shot.png" -crop "${w}x${h}+$((18 + x))+$((10 + y))" +repage -depth 8 txt:- |
+    convert "$WORK/shot.miff" -crop "${w}x${h}+$((18 + x))+$((10 + y))" +repage -depth 8 txt:- |
         awk -v x0="$x" -v y0="$y" 'NR > 1 { split($1, p, /[,:]/); print p[1] + x0, p[2] + y0, $3 }'
 }
 

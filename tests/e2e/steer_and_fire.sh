@@ -30,17 +30,23 @@ xdotool keyup Left
 shot
 [ "$(ship_left)" -eq 5 ] || fail "the ship left its limit after the key-up"
 
-# The beam leaves from the ship's Left + 300 twips, pixel 25: its red middle is columns 26-28.
-beem_red() { count_colour 20 0 15 336 '#FF0000'; }
+# The beam leaves from the ship's Left + 300 twips, 20 pixels right of the ship's left edge,
+# and rises from the ship's top at pixel 336. Enemies pile up at the left wall, so the ship may
+# be hit meanwhile: a crashed ship fires nothing for three seconds, and after the third crash
+# S starts a new game with the ship back at its start place.
+beem_red() { count_colour $(($1 + 15)) 0 15 336 '#FF0000'; }
 fired() {
     xdotool key space
     shot
-    [ "$(beem_red)" -gt 0 ]
+    beem_from=$(ship_left)
+    [ "$(beem_red "$beem_from")" -gt 0 ] && return 0
+    [ "$(count_colour 80 168 281 65 '#FF0000')" -gt 500 ] && xdotool key s
+    return 1
 }
 poll 60 fired || fail "the space bar showed no beam"
 gone() {
     shot
-    [ "$(beem_red)" -eq 0 ]
+    [ "$(beem_red "$beem_from")" -eq 0 ]
 }
 poll 60 gone || fail "the beam never vanished"
 echo "PASS"
