@@ -11,11 +11,12 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-ipafont-gothic \
 	xvfb xauth xdotool x11-utils imagemagick \
-	dpkg-dev file appstream desktop-file-utils
+	dpkg-dev file appstream desktop-file-utils \
+	clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test sim package clean
+.PHONY: all deps configure build run test sim fuzz package clean
 
 all: build
 
@@ -45,6 +46,26 @@ test: build
 # A Debian package of the game, $(BUILD)/zeltor_<version>_<arch>.deb.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The scenario runner alone, as $(BUILD)/zeltor-sim; its tests: ctest --test-dir $(BUILD) -R Sim.
+sim: configure
+	cmake --build $(BUILD) --target zeltor-sim
+
+# The libFuzzer target over the runner's scripts, built with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer in a folder of its own and run for FUZZ_SECONDS from the golden
+# scenarios. A crash, a hang or a report stops it, with the input saved in $(FUZZ_BUILD).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DZELTOR_SIM_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target zeltor-sim-fuzz
+	mkdir -p $(FUZZ_BUILD)/corpus
+	cp tests/sim/scenarios/*.zsim $(FUZZ_BUILD)/corpus/
+	cd $(FUZZ_BUILD) && ./zeltor-sim-fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+		-dict=$(CURDIR)/tools/zeltor-sim/fuzz/script.dict corpus
 
 clean:
 	rm -rf $(BUILD)
