@@ -99,7 +99,7 @@ TEST_P(InstallIconImagesOrder, PicksTheDeepestImageOfEachSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FileOrders, InstallIconImagesOrder,
+    , InstallIconImagesOrder,
     testing::Values(OrderCase{"MonoFirst", {monoImage(32), colourImage(32), colourImage(16)}},
                     OrderCase{"MonoBetween", {colourImage(32), monoImage(32), colourImage(16)}},
                     OrderCase{"MonoLast", {colourImage(16), colourImage(32), monoImage(32)}}),
@@ -126,7 +126,7 @@ TEST_P(InstallIconImagesEnlarged, RepeatsEachPixelWithoutSmoothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, InstallIconImagesEnlarged, testing::Values(32, 64, 128));
+INSTANTIATE_TEST_SUITE_P(, InstallIconImagesEnlarged, testing::Values(32, 64, 128));
 
 // The icon's transparent background stays transparent in the PNGs, so menus show their own colour.
 TEST(InstallIconImages, KeepsTransparentPixelsTransparent) {
