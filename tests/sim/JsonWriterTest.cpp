@@ -17,8 +17,8 @@ TEST(SimJsonWriter, PutsCommasBetweenMembersAndItems) {
     json.beginObject();
     json.key("a");
     json.beginArray();
-    json.integer(1);
-    json.integer(-2);
+    json.number(1);
+    json.number(-2);
     json.endArray();
     json.key("b");
     json.beginObject();

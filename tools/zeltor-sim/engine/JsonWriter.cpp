@@ -53,18 +53,6 @@ void JsonWriter::string(std::string_view text) {
     out += '"';
 }
 
-void JsonWriter::number(float value) {
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    item().append(digits, result.ptr);
-}
-
-void JsonWriter::number(double value) {
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    item().append(digits, result.ptr);
-}
-
 void JsonWriter::open(char bracket) {
     item() += bracket;
     filled_.push_back(false);

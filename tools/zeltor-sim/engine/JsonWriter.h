@@ -1,15 +1,14 @@
 #pragma once
 
 #include <charconv>
-#include <concepts>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace zeltor::sim {
 
-// Builds one line of JSON, putting the commas between members and items. Numbers are written
-// in the shortest form that reads back as the same value.
+// Builds one line of JSON, putting the commas between members and items.
 class JsonWriter {
 public:
     void beginObject() { open('{'); }
@@ -22,10 +21,10 @@ public:
 
     void boolean(bool value);
     void string(std::string_view text);
-    void number(float value);
-    void number(double value);
-    template <std::integral T> void integer(T value) {
-        char digits[24];
+    // An integer or a float; a float in the shortest form that reads back as the same float.
+    template <typename T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) void number(T value) {
+        char digits[32];
         const auto result = std::to_chars(digits, digits + sizeof digits, value);
         item().append(digits, result.ptr);
     }

@@ -15,7 +15,7 @@ template <typename T> void writeSlots(JsonWriter& json, const EnemySlots<T>& slo
         if constexpr (std::is_same_v<T, bool>)
             json.boolean(value);
         else
-            json.integer(value);
+            json.number(value);
     }
     json.endArray();
 }
@@ -29,7 +29,7 @@ void writeVariable(JsonWriter& json, const FormVariables& variables, const Named
             if constexpr (std::is_same_v<Value, bool>)
                 json.boolean(value);
             else if constexpr (std::is_same_v<Value, std::int16_t>)
-                json.integer(value);
+                json.number(value);
             else
                 writeSlots(json, value);
         },
@@ -56,7 +56,7 @@ std::string dumpState(const Simulation& simulation) {
     json.key("time");
     json.number(simulation.clockMs());
     json.key("draws");
-    json.integer(simulation.random().served());
+    json.number(simulation.random().served());
 
     for (const NamedVariable& named : kFormVariables)
         writeVariable(json, form.variables(), named);
@@ -92,7 +92,7 @@ std::string dumpState(const Simulation& simulation) {
         json.key("Enabled");
         json.boolean(timer.Enabled());
         json.key("Interval");
-        json.integer(timer.Interval());
+        json.number(timer.Interval());
         json.endObject();
     }
 

@@ -106,33 +106,37 @@ bool readFlag(std::string_view word) {
 }
 
 bool isUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t code = 0;
-        char32_t lowest = 0;
+    // The lead byte of a sequence of two, three or four bytes, and the least code point each may
+    // carry: anything smaller is an overlong form.
+    struct Sequence {
+        unsigned mask;
+        unsigned lead;
+        std::size_t length;
+        char32_t lowest;
+    };
+    constexpr Sequence kSequences[] = {
+        {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned lead = static_cast<unsigned char>(text[i]);
         if (lead < 0x80) {
             ++i;
             continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, code = lead & 0x1Fu, lowest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, code = lead & 0x0Fu, lowest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, code = lead & 0x07u, lowest = 0x10000;
-        } else {
-            return false;
         }
-        if (text.size() - i < length) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
+        const Sequence* sequence = nullptr;
+        for (const Sequence& candidate : kSequences)
+            if ((lead & candidate.mask) == candidate.lead) sequence = &candidate;
+        if (!sequence || text.size() - i < sequence->length) return false;
+        char32_t code = lead & ~sequence->mask & 0xFFu;
+        for (std::size_t k = 1; k < sequence->length; ++k) {
+            const unsigned next = static_cast<unsigned char>(text[i + k]);
             if ((next & 0xC0) != 0x80) return false;
             code = (code << 6) | (next & 0x3Fu);
         }
-        // Refuse overlong forms, UTF-16 surrogates and code points past U+10FFFF.
-        if (code < lowest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
-        i += length;
+        // Refuse UTF-16 surrogates and code points past U+10FFFF too.
+        if (code < sequence->lowest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return false;
+        i += sequence->length;
     }
     return true;
 }
