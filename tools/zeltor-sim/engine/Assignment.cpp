@@ -54,38 +54,28 @@ std::string_view valueWord(const ScriptLine& line) {
     return line.words()[2];
 }
 
-Assign variableAssignment(const Target& target, const NamedVariable& variable,
-                          const ScriptLine& line) {
-    const std::string_view word = valueWord(line);
-    return std::visit(
-        [&](auto member) -> Assign {
-            using Member = decltype(member);
-            if constexpr (std::is_same_v<Member, Int16Variable> ||
-                          std::is_same_v<Member, FlagVariable>) {
-                if (target.slot) unknownName(target);
-                if constexpr (std::is_same_v<Member, Int16Variable>) {
-                    const std::int16_t value = readInt16(word, target.name);
-                    return {[member, value](frmZeltor& form) { form.variables().*member = value; }};
-                } else {
-                    const bool value = readFlag(word);
-                    return {[member, value](frmZeltor& form) { form.variables().*member = value; }};
-                }
-            } else {
-                const std::int16_t slot = needSlot(target);
-                if constexpr (std::is_same_v<Member, Int16Slots>) {
-                    const std::int16_t value = readInt16(word, target.name);
-                    return {[member, slot, value](frmZeltor& form) {
-                        (form.variables().*member)(slot) = value;
-                    }};
-                } else {
-                    const bool value = readFlag(word);
-                    return {[member, slot, value](frmZeltor& form) {
-                        (form.variables().*member)(slot) = value;
-                    }};
-                }
-            }
-        },
-        variable.member);
+// A variable's value: true or false for a flag, else a 16-bit integer.
+template <typename T> T readValue(std::string_view word, std::string_view name) {
+    if constexpr (std::is_same_v<T, bool>)
+        return readFlag(word);
+    else
+        return readInt16(word, name);
+}
+
+template <typename T>
+Assign variableAssignment(T FormVariables::*member, const Target& target, std::string_view word) {
+    if (target.slot) unknownName(target);
+    const T value = readValue<T>(word, target.name);
+    return {[member, value](frmZeltor& form) { form.variables().*member = value; }};
+}
+
+// An element of one of the enemy arrays, EnemyDX(i), EnemyDY(i) or EnemyFlag(i).
+template <typename T>
+Assign variableAssignment(EnemySlots<T> FormVariables::*member, const Target& target,
+                          std::string_view word) {
+    const std::int16_t slot = needSlot(target);
+    const T value = readValue<T>(word, target.name);
+    return {[member, slot, value](frmZeltor& form) { (form.variables().*member)(slot) = value; }};
 }
 
 template <typename ImageOf>
@@ -147,8 +137,11 @@ Assign readAssignment(const ScriptLine& line) {
     if (line.words().size() < 2) throw ScriptError("wrong number of words: " + std::string(kUsage));
     const Target target = readTarget(line.words()[1]);
     if (target.property) return controlAssignment(target, line);
-    if (const NamedVariable* variable = findNamed(kFormVariables, target.base))
-        return variableAssignment(target, *variable, line);
+    if (const NamedVariable* variable = findNamed(kFormVariables, target.base)) {
+        const std::string_view word = valueWord(line);
+        return std::visit([&](auto member) { return variableAssignment(member, target, word); },
+                          variable->member);
+    }
     unknownName(target);
 }
 
