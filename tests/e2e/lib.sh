@@ -64,7 +64,7 @@ start_game() {
     GAME_PID=$(cat "$WORK/pid")
     WID=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zeltor$' | head -n 1) ||
         fail "no window titled Zeltor"
-    xdotool windowfocus --sync "$WID"
+    timeout 60 xdotool windowfocus --sync "$WID" || fail "the window never took the keyboard"
     # The first frame is on screen once the ship shows.
     poll 60 ship_shown || fail "the play field was never drawn"
 }
