@@ -1,13 +1,10 @@
 # `cmake --install` lays the game out as a desktop program: the binary, its menu entry, its icons
 # in the hicolor theme and its AppStream metainfo, all named by the one desktop id.
 include(GNUInstallDirs)
-include(${PROJECT_SOURCE_DIR}/packaging/Identity.cmake)
 
 add_subdirectory(tools/icons)
 
-if(TARGET zeltor)
-    install(TARGETS zeltor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+install(TARGETS zeltor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(ZELTOR_DESKTOP_FILE ${PROJECT_BINARY_DIR}/packaging/${ZELTOR_APP_ID}.desktop)
 set(ZELTOR_METAINFO_FILE ${PROJECT_BINARY_DIR}/packaging/${ZELTOR_APP_ID}.metainfo.xml)
