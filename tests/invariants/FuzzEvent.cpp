@@ -46,23 +46,27 @@ const char* timerName(FormTimer timer) {
     return "?";
 }
 
+// Built by appending: GCC 12 at -O3 sees a false overlap in `"literal" + std::string`.
 std::string scriptLine(const FuzzEvent& event) {
-    return std::visit(
+    std::string line;
+    std::visit(
         Overloaded{
-            [](const KeyDown& key) { return "keydown " + std::to_string(key.code); },
-            [](const KeyUp& key) { return "keyup " + std::to_string(key.code); },
-            [](const ClickStart&) { return std::string("click start"); },
-            [](const ClickClose&) { return std::string("click close"); },
-            [](const Fire& fire) { return std::string("fire ") + timerName(fire.timer); },
-            [](const Advance& advance) { return "advance " + std::to_string(advance.ms); },
-            [](const Draws& draws) {
-                std::string line = "rand";
+            [&](const KeyDown& key) { line.append("keydown ").append(std::to_string(key.code)); },
+            [&](const KeyUp& key) { line.append("keyup ").append(std::to_string(key.code)); },
+            [&](const ClickStart&) { line.append("click start"); },
+            [&](const ClickClose&) { line.append("click close"); },
+            [&](const Fire& fire) { line.append("fire ").append(timerName(fire.timer)); },
+            [&](const Advance& advance) {
+                line.append("advance ").append(std::to_string(advance.ms));
+            },
+            [&](const Draws& draws) {
+                line.append("rand");
                 for (const float value : draws.values())
-                    line += " " + shortest(value);
-                return line;
+                    line.append(" ").append(shortest(value));
             },
         },
         event);
+    return line;
 }
 
 } // namespace zeltor::invariants

@@ -50,6 +50,8 @@ TEST_P(UnitInvariantCheck, ReportsTheBrokenInvariant) {
     }
 }
 
+// Texts are built, then moved in: GCC 12 at -O3 warns of a false overlap when a literal is
+// assigned to a string.
 const CheckCase kCases[] = {
     {"FreshGame", [](frmZeltor&) {}, ""},
     {"StoppedAfterLoad", [](frmZeltor& f) { f.variables().GameoverFlag = true; }, ""},
@@ -80,15 +82,15 @@ const CheckCase kCases[] = {
     {"ScoreAtTheLimit",
      [](frmZeltor& f) {
          f.variables().Score = 32700;
-         f.txtScore.Text = "32700";
-         f.txtHiscore.Text = "32700";
+         f.txtScore.Text = std::string("32700");
+         f.txtHiscore.Text = std::string("32700");
          f.tmrMoveEnemy.setInterval(5);
      },
      ""},
     {"NoShipWhilePlaying",
      [](frmZeltor& f) {
          f.variables().Shipleft = 0;
-         f.txtShipleft.Text = "0";
+         f.txtShipleft.Text = std::string("0");
      },
      "Shipleft"},
     {"CrushWhileStopped",
@@ -103,7 +105,7 @@ const CheckCase kCases[] = {
      [](frmZeltor& f) {
          f.variables().GameoverFlag = true;
          f.variables().Shipleft = -1;
-         f.txtShipleft.Text = "-1";
+         f.txtShipleft.Text = std::string("-1");
      },
      "Shipleft"},
     {"ShipStepOfOneHundred", [](frmZeltor& f) { f.variables().ShipDY = 100; }, "ShipDY"},
@@ -121,18 +123,19 @@ const CheckCase kCases[] = {
     {"ScoreOffItsSteps",
      [](frmZeltor& f) {
          f.variables().Score = 150;
-         f.txtScore.Text = "150";
+         f.txtScore.Text = std::string("150");
      },
      "Score"},
     {"ScorePastTheLimit",
      [](frmZeltor& f) {
          f.variables().Score = 32750;
-         f.txtScore.Text = "32750";
+         f.txtScore.Text = std::string("32750");
      },
      "Score"},
     {"StaleScoreBox", [](frmZeltor& f) { f.variables().Score = 100; }, "txtScore"},
     {"StaleShipsBox", [](frmZeltor& f) { f.variables().Shipleft = 2; }, "txtShipleft"},
-    {"HighScoreNotAScore", [](frmZeltor& f) { f.txtHiscore.Text = "250"; }, "txtHiscore"},
+    {"HighScoreNotAScore", [](frmZeltor& f) { f.txtHiscore.Text = std::string("250"); },
+     "txtHiscore"},
     {"PaceOfFifteen", [](frmZeltor& f) { f.tmrMoveEnemy.setInterval(15); },
      "tmrMoveEnemy.Interval"},
 };
