@@ -1,0 +1,104 @@
+// The cost of the game's ticks, and of an hour of play through the scenario runner's engine.
+#include "engine/CommandParser.h"
+#include "engine/ScriptLine.h"
+#include "engine/Simulation.h"
+#include "game/frmZeltor.h"
+#include "ui/model/KeyCodes.h"
+#include "ui/model/RandomSource.h"
+#include "ui/model/TimerService.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace zeltor {
+namespace {
+
+// A game under way on a window of its own, its timers off the clock: the benchmark calls the
+// handlers itself.
+struct RunningGame {
+    RunningGame() {
+        form.Form_Load();
+        form.cmdStart_Click();
+    }
+
+    void keyDown(std::int16_t code) {
+        std::int16_t shift = 0;
+        form.Form_KeyDown(code, shift);
+    }
+
+    TimerService timers;
+    RandomSource random{1};
+    frmZeltor form{timers, random};
+};
+
+// One ship tick of a game in full swing: the ship crossing the field and a beam in flight. The
+// ship turns and fires again every 20 ticks, so the beam rarely reaches the top.
+void BM_ShipTick(benchmark::State& state) {
+    RunningGame game;
+    std::int64_t ticks = 0;
+    for (auto _ : state) {
+        if (ticks % 20 == 0) {
+            game.keyDown((ticks / 20) % 2 == 0 ? vbKeyRight : vbKeyLeft);
+            game.keyDown(vbKeySpace);
+        }
+        game.form.tmrMoveShipAndBeem_Timer();
+        ++ticks;
+    }
+    benchmark::DoNotOptimize(game.form.imgShip.Left);
+    state.SetItemsProcessed(ticks);
+}
+BENCHMARK(BM_ShipTick);
+
+// One enemy tick with all five slots live, above 5000 points so that the pace is written three
+// times a tick: five hit tests skipped for want of a beam, five wander draws, five moves and
+// collision tests, and the arrival draw.
+void BM_EnemyTickFiveEnemies(benchmark::State& state) {
+    RunningGame game;
+    FormVariables& v = game.form.variables();
+    v.Score = 5100;
+    for (std::int16_t i = 0; i < kEnemySlots; ++i) {
+        v.EnemyFlag(i) = true;
+        game.form.imgEnemy(i).Visible = true;
+        game.form.imgEnemy(i).Left = static_cast<float>(400 + 1000 * i);
+        game.form.imgEnemy(i).Top = static_cast<float>(200 * i);
+        v.EnemyDX(i) = 200;
+        v.EnemyDY(i) = 200;
+    }
+    for (auto _ : state)
+        game.form.tmrMoveEnemy_Timer();
+    benchmark::DoNotOptimize(game.form.imgEnemy(0).Left);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EnemyTickFiveEnemies);
+
+// An hour of play on the virtual clock, through the scenario runner's engine as a script plays
+// it: every 100 ms START (which restarts a lost game), the space bar, and once a second a turn
+// of the ship; in between, every timer event of the hour.
+void BM_HourOfPlay(benchmark::State& state) {
+    const auto command = [](const char* text) { return sim::parseCommand(sim::ScriptLine(text)); };
+    const sim::Command start = command("click start");
+    const sim::Command fire = command("keydown 32");
+    const sim::Command left = command("keydown 37");
+    const sim::Command right = command("keydown 39");
+    const sim::Command wait = command("advance 100");
+    std::uint64_t events = 0;
+    for (auto _ : state) {
+        sim::Simulation simulation;
+        for (int step = 0; step < 36'000; ++step) {
+            simulation.run(start);
+            simulation.run(fire);
+            if (step % 10 == 0) simulation.run(step % 20 == 0 ? left : right);
+            simulation.run(wait);
+        }
+        const frmZeltor& form = simulation.form();
+        events = form.tmrMoveShipAndBeem.raised().count + form.tmrMoveEnemy.raised().count +
+                 form.tmrWipeEnemyBom.raised().count + form.tmrCrushAndGameover.raised().count;
+        benchmark::DoNotOptimize(events);
+    }
+    state.counters["timer_events"] = static_cast<double>(events);
+}
+BENCHMARK(BM_HourOfPlay)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace zeltor

@@ -1,0 +1,87 @@
+// zeltor-tickprobe [--start] [--pace MS]: the real window, as `zeltor` shows it, reporting on
+// standard output every 100 ms how many events each of its timers has raised so far:
+//   t_ms=1200.3 ship=76 enemy=39 wipe=0 crush=0 interval=30 state=Playing
+// and a line for each end of a crash countdown, with its lateness against the due time:
+//   crush due_ms=5023.000 at_ms=5023.410 late_ms=0.410
+// The times are the window's own timer clock. --start clicks START at once and again after
+// each lost game; --pace sets the enemies' Interval after each START, for their rate at that
+// pace. A measurement for bench/stall.sh and bench/window.sh, not part of the game.
+#include "ui/qt/ZeltorWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* stateName(zeltor::GameState state) {
+    switch (state) {
+    case zeltor::GameState::Stopped:
+        return "Stopped";
+    case zeltor::GameState::Playing:
+        return "Playing";
+    case zeltor::GameState::Crashed:
+        return "Crashed";
+    }
+    return "?";
+}
+
+double ms(zeltor::TimerService::Micros micros) {
+    return static_cast<double>(micros) / 1000.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    bool start = false;
+    int pace = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--start") == 0)
+            start = true;
+        else if (std::strcmp(argv[i], "--pace") == 0 && i + 1 < argc)
+            pace = std::atoi(argv[++i]);
+        else {
+            std::fprintf(stderr, "usage: zeltor-tickprobe [--start] [--pace MS]\n");
+            return 2;
+        }
+    }
+
+    zeltor::ZeltorWindow window;
+    window.show();
+    const zeltor::frmZeltor& form = window.form();
+    auto* startButton = window.findChild<QPushButton*>(QStringLiteral("cmdStart"));
+
+    QElapsedTimer clock;
+    clock.start();
+    std::uint64_t crushes = 0;
+    QTimer report;
+    report.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&report, &QTimer::timeout, [&] {
+        if (start && form.state() == zeltor::GameState::Stopped) {
+            startButton->click();
+            if (pace > 0) window.form().tmrMoveEnemy.setInterval(static_cast<std::uint16_t>(pace));
+        }
+        const auto crush = form.tmrCrushAndGameover.raised();
+        if (crush.count != crushes) {
+            crushes = crush.count;
+            std::printf("crush due_ms=%.3f at_ms=%.3f late_ms=%.3f\n", ms(crush.lastDue),
+                        ms(crush.lastAt), ms(crush.lastAt - crush.lastDue));
+        }
+        std::printf("t_ms=%.1f ship=%llu enemy=%llu wipe=%llu crush=%llu interval=%u state=%s\n",
+                    static_cast<double>(clock.nsecsElapsed()) / 1e6,
+                    static_cast<unsigned long long>(form.tmrMoveShipAndBeem.raised().count),
+                    static_cast<unsigned long long>(form.tmrMoveEnemy.raised().count),
+                    static_cast<unsigned long long>(form.tmrWipeEnemyBom.raised().count),
+                    static_cast<unsigned long long>(crush.count),
+                    static_cast<unsigned>(form.tmrMoveEnemy.Interval()), stateName(form.state()));
+        std::fflush(stdout);
+    });
+    report.start(100);
+    return app.exec();
+}

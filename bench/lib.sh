@@ -1,0 +1,130 @@
+# Shared by the measurement scripts of bench/: an X server of the script's own, a program in it,
+# its window, its CPU time and memory from /proc, and medians.
+# Usage: source lib.sh    (sets WORK, a scratch folder removed at exit)
+set -euo pipefail
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+PROGRAM_PID=""
+CLK_TCK=$(getconf CLK_TCK)
+
+cleanup() {
+    stop_program
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+die() {
+    echo "$(basename "$0"): $*" >&2
+    exit 1
+}
+
+# Runs the command until it succeeds, for at most DEADLINE seconds.
+poll() {
+    local deadline=$1
+    shift
+    local end=$((SECONDS + deadline))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.005
+    done
+}
+
+# Xvfb picks a free display itself and reports it.
+start_x() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    poll 60 test -s "$WORK/display" || die "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$WORK/display")"
+    poll 60 xdpyinfo >/dev/null 2>&1 || die "no X server on $DISPLAY"
+}
+
+now_ns() {
+    date +%s%N
+}
+
+# start_program LOG COMMAND...: runs it in the background; PROGRAM_PID and PROGRAM_START_NS.
+start_program() {
+    local log=$1
+    shift
+    PROGRAM_START_NS=$(now_ns)
+    QT_QPA_PLATFORM=xcb "$@" >"$log" 2>"$log.err" &
+    PROGRAM_PID=$!
+}
+
+# Ends the program if it still runs; its exit status in PROGRAM_STATUS.
+stop_program() {
+    PROGRAM_STATUS=""
+    [ -n "$PROGRAM_PID" ] || return 0
+    if kill -0 "$PROGRAM_PID" 2>/dev/null; then kill -CONT "$PROGRAM_PID" 2>/dev/null || true; kill "$PROGRAM_PID" 2>/dev/null || true; fi
+    wait "$PROGRAM_PID" 2>/dev/null && PROGRAM_STATUS=0 || PROGRAM_STATUS=$?
+    PROGRAM_PID=""
+}
+
+# The id of the visible window titled Zeltor, or nothing.
+find_window() {
+    xdotool search --onlyvisible --name '^Zeltor$' 2>/dev/null | head -n 1
+}
+
+window_shown() {
+    WID=$(find_window)
+    [ -n "$WID" ]
+}
+
+# Waits for the window (sets WID); WINDOW_MS is the time from the program's start to it.
+wait_for_window() {
+    poll 60 window_shown || die "no window titled Zeltor: $(cat "$WORK"/*.err 2>/dev/null | head -n 20)"
+    WINDOW_MS=$((($(now_ns) - PROGRAM_START_NS) / 1000000))
+}
+
+# CPU time of the process so far, user and system, in clock ticks.
+cpu_ticks() {
+    awk '{ print $14 + $15 }' "/proc/$1/stat"
+}
+
+# A field of /proc/PID/status in kB: VmRSS, VmHWM.
+memory_kb() {
+    awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"
+}
+
+# The share of one core the process takes over SECONDS, in per cent.
+cpu_share() {
+    local pid=$1 seconds=$2
+    local before after start end
+    before=$(cpu_ticks "$pid")
+    start=$(now_ns)
+    sleep "$seconds"
+    after=$(cpu_ticks "$pid")
+    end=$(now_ns)
+    awk -v t=$((after - before)) -v hz="$CLK_TCK" -v ns=$((end - start)) \
+        'BEGIN { printf "%.2f\n", 100 * t / hz / (ns / 1e9) }'
+}
+
+# The median of the numbers on standard input.
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) exit 1; if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Keys to the window: it takes the keyboard first.
+keys() {
+    xdotool windowfocus --sync "$WID" 2>/dev/null || true
+    xdotool "$@"
+}
+
+# START and CLOSE, at the middle of each button in the client area.
+click_start() {
+    xdotool mousemove --window "$WID" 468 368 click 1
+}
+click_close() {
+    xdotool mousemove --window "$WID" 468 416 click 1
+}
+
+# The machine, for the record.
+machine() {
+    echo "machine: $(nproc) cores, $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)," \
+        "$(awk '/^MemTotal/ { printf "%.1f GB RAM", $2 / 1048576 }' /proc/meminfo)"
+}
