@@ -11,16 +11,26 @@ game=${1:-$root/build/zeltor}
 soak_s=${2:-${SOAK_S:-600}}
 [ -x "$game" ] || die "no game at $game (build it first)"
 
+# Memory is compared with the window as it started: its own size, on screen. A window left
+# larger by the last resize holds a larger backing store, which is no growth.
+settled_rss() {
+    {
+        xdotool windowmap "$WID"
+        xdotool windowsize "$WID" 502 448
+    } >/dev/null 2>&1 || true
+    sleep 1
+    memory_kb "$PROGRAM_PID" VmRSS
+}
+
 machine
 start_x
 start_program "$WORK/game.log" "$game"
 wait_for_window
-sleep 1
-rss_start=$(memory_kb "$PROGRAM_PID" VmRSS)
+rss_start=$(settled_rss)
 rss_minute=""
 echo "soak: $soak_s s of random input; resident memory at start $rss_start kB"
 
-crashed=""
+ended_early=""
 alive() {
     kill -0 "$PROGRAM_PID" 2>/dev/null
 }
@@ -28,14 +38,15 @@ pick() {
     local choices=("$@")
     echo "${choices[RANDOM % ${#choices[@]}]}"
 }
-keys_to_press=(Left Right Up Down space s S Tab Return Escape a z 1 F1 shift+s ctrl+s)
+# No Tab: it can take the focus to CLOSE, which the space bar then presses, ending the soak.
+keys_to_press=(Left Right Up Down space s S Return Escape a z 1 F1 shift+s ctrl+s)
 arrows=(Left Right Up Down)
 actions=0
 begin=$SECONDS
 while [ $((SECONDS - begin)) -lt "$soak_s" ]; do
-    alive || { crashed=yes; break; }
+    alive || { ended_early=$((SECONDS - begin)); break; }
     if [ -z "$rss_minute" ] && [ $((SECONDS - begin)) -ge 60 ]; then
-        rss_minute=$(memory_kb "$PROGRAM_PID" VmRSS)
+        rss_minute=$(settled_rss)
         echo "soak: resident memory after the first minute $rss_minute kB"
     fi
     roll=$((RANDOM % 100))
@@ -66,16 +77,13 @@ while [ $((SECONDS - begin)) -lt "$soak_s" ]; do
     actions=$((actions + 1))
 done
 
-if [ -z "$crashed" ] && alive; then
-    rss_end=$(memory_kb "$PROGRAM_PID" VmRSS)
-    # Back to its own size and on screen, so CLOSE is where it belongs.
-    xdotool windowmap "$WID" >/dev/null 2>&1 || true
-    xdotool windowsize "$WID" 502 448 >/dev/null 2>&1 || true
-    sleep 0.5
+if [ -z "$ended_early" ] && alive; then
+    # Also puts CLOSE back on screen, where it belongs.
+    rss_end=$(settled_rss)
     click_close
     poll 30 sh -c "! kill -0 $PROGRAM_PID 2>/dev/null" || true
 else
-    crashed=yes
+    ended_early=${ended_early:-$((SECONDS - begin))}
     rss_end=""
 fi
 if kill -0 "$PROGRAM_PID" 2>/dev/null; then
@@ -85,9 +93,14 @@ stop_program
 status=$PROGRAM_STATUS
 
 echo "soak: $actions actions in $((SECONDS - begin)) s"
-echo "soak: exit status $status${crashed:+ (crashed before the end: $(tail -n 5 "$WORK/game.log.err" | tr '\n' ' '))}"
+if [ -n "$ended_early" ]; then
+    echo "soak: the program ended after $ended_early s, before CLOSE, with status $status;" \
+        "its last words: $(tail -n 5 "$WORK/game.log.err" | tr '\n' ' ')"
+else
+    echo "soak: exit status $status after CLOSE"
+fi
 echo "soak: resident memory start $rss_start kB, after 1 min ${rss_minute:-n/a} kB, end ${rss_end:-n/a} kB"
 if [ -n "$rss_minute" ] && [ -n "$rss_end" ]; then
     echo "soak: growth after the first minute $((rss_end - rss_minute)) kB (goal under 1024 kB)"
 fi
-[ -z "$crashed" ] && [ "$status" -eq 0 ]
+[ -z "$ended_early" ] && [ "$status" -eq 0 ]
