@@ -31,7 +31,8 @@ constexpr double kArrivalOdds = 20; // 1 in 20 per tick
 
 // floor(r * k), the product formed in double precision, where it is exact.
 int wholePart(float r, double k) {
-    return static_cast<int>(std::floor(static_cast<double>(r) * k));
+    // The product is never negative, so truncation is the floor, and much cheaper.
+    return static_cast<int>(static_cast<double>(r) * k);
 }
 
 // -200, 0 or 200.
@@ -71,14 +72,16 @@ void frmZeltor::tmrMoveEnemy_Timer() {
         }
 
         // A slot shot this tick goes on: it still wanders, moves and may touch the ship.
+        std::int16_t& dx = EnemyDX(i);
+        std::int16_t& dy = EnemyDY(i);
         if (wholePart(Rnd(), kWanderOdds) == 0) {
-            EnemyDX(i) = randomStep(Rnd());
-            EnemyDY(i) = randomStep(Rnd());
+            dx = randomStep(Rnd());
+            dy = randomStep(Rnd());
         }
 
-        const float left = static_cast<float>(EnemyDX(i)) + enemy.Left;
+        const float left = static_cast<float>(dx) + enemy.Left;
         if (0 < left && left < kEnemyLeftLimit) enemy.Left = left;
-        const float top = static_cast<float>(EnemyDY(i)) + enemy.Top;
+        const float top = static_cast<float>(dy) + enemy.Top;
         if (0 < top && top < kEnemyTopLimit) enemy.Top = top;
 
         if (std::fabs(imgShip.Top - enemy.Top) < kCrushWindow &&

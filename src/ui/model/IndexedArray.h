@@ -13,8 +13,8 @@ template <typename T, std::size_t N> class IndexedArray {
 public:
     static constexpr std::int16_t size() { return static_cast<std::int16_t>(N); }
 
-    T& operator()(std::int16_t index) { return items.at(checked(index)); }
-    const T& operator()(std::int16_t index) const { return items.at(checked(index)); }
+    T& operator()(std::int16_t index) { return items[checked(index)]; }
+    const T& operator()(std::int16_t index) const { return items[checked(index)]; }
 
     auto begin() { return items.begin(); }
     auto end() { return items.end(); }

@@ -1,5 +1,7 @@
 #include "ui/model/RandomSource.h"
 
+#include <random>
+
 namespace zeltor {
 
 RandomSource RandomSource::fromEntropy() {

@@ -2,16 +2,17 @@
 
 #include <cstdint>
 #include <deque>
-#include <random>
 
 namespace zeltor {
 
 // The uniform random source: single-precision values in [0, 1), never 1.0. Each value is built
 // from 24 random bits, since the standard float distributions can round up to 1.0.
 // Scripted draws, when given, are served first and in order; then the generator takes over.
+// The generator is SplitMix64: one word of state, a few multiplications a draw, and output of
+// a quality far beyond what a game of chance needs.
 class RandomSource {
 public:
-    explicit RandomSource(std::uint64_t seed = 0) : generator_(seed) {}
+    explicit RandomSource(std::uint64_t seed = 0) : state_(seed) {}
 
     // A source seeded from the system's entropy, so every run of the program differs.
     static RandomSource fromEntropy();
@@ -22,17 +23,24 @@ public:
         if (!scripted_.empty()) [[unlikely]]
             return nextScripted();
         // The top 24 bits scaled by 2^-24: exact in single precision, at most 1 - 2^-24.
-        const auto bits = static_cast<std::uint32_t>(generator_() >> 40);
+        const auto bits = static_cast<std::uint32_t>(nextWord() >> 40);
         return static_cast<float>(bits) * 0x1p-24f;
     }
-    void seed(std::uint64_t seed) { generator_.seed(seed); }
+    void seed(std::uint64_t seed) { state_ = seed; }
     void enqueue(float draw) { scripted_.push_back(draw); }
     std::uint64_t served() const { return served_; }
 
 private:
     float nextScripted();
 
-    std::mt19937_64 generator_;
+    std::uint64_t nextWord() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+        return z ^ (z >> 31);
+    }
+
+    std::uint64_t state_;
     std::deque<float> scripted_;
     std::uint64_t served_ = 0;
 };
