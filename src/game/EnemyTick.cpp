@@ -35,6 +35,11 @@ int wholePart(float r, double k) {
     return static_cast<int>(static_cast<double>(r) * k);
 }
 
+// A chance of 1 in `odds`: floor(r * odds) = 0, that is r * odds below 1.
+bool onceIn(double odds, float r) {
+    return static_cast<double>(r) * odds < 1;
+}
+
 // -200, 0 or 200.
 std::int16_t randomStep(float r) {
     return static_cast<std::int16_t>((wholePart(r, 3) - 1) * kEnemyStep);
@@ -74,7 +79,7 @@ void frmZeltor::tmrMoveEnemy_Timer() {
         // A slot shot this tick goes on: it still wanders, moves and may touch the ship.
         std::int16_t& dx = EnemyDX(i);
         std::int16_t& dy = EnemyDY(i);
-        if (wholePart(Rnd(), kWanderOdds) == 0) {
+        if (onceIn(kWanderOdds, Rnd())) {
             dx = randomStep(Rnd());
             dy = randomStep(Rnd());
         }
@@ -89,7 +94,7 @@ void frmZeltor::tmrMoveEnemy_Timer() {
             CrushFlag = true;
     }
 
-    if (wholePart(Rnd(), kArrivalOdds) > 0) return;
+    if (!onceIn(kArrivalOdds, Rnd())) return;
     std::int16_t k = 0;
     while (k < kEnemySlots && EnemyFlag(k))
         ++k;
