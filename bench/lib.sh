@@ -10,10 +10,7 @@ CLK_TCK=$(getconf CLK_TCK)
 
 cleanup() {
     stop_program
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    stop_private_x
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -23,24 +20,12 @@ die() {
     exit 1
 }
 
-# Runs the command until it succeeds, for at most DEADLINE seconds.
-poll() {
-    local deadline=$1
-    shift
-    local end=$((SECONDS + deadline))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.005
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/xserver.sh"
+# Fine polling: the time to the window on screen is one of the figures.
+POLL_INTERVAL=0.005
 
-# Xvfb picks a free display itself and reports it.
 start_x() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    poll 60 test -s "$WORK/display" || die "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$WORK/display")"
-    poll 60 xdpyinfo >/dev/null 2>&1 || die "no X server on $DISPLAY"
+    start_private_x "$WORK" 1280x1024x24 || die "no private X server"
 }
 
 now_ns() {

@@ -14,14 +14,14 @@ enemies=${ENEMIES:-3}
 [ -x "$game" ] || { echo "screenshot.sh: no game at $game (build it first)" >&2; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid= game_pid=
+game_pid=
+source "$root/tools/xserver.sh"
 cleanup() {
-    local pid
-    for pid in "$game_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] || continue
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
+    if [ -n "$game_pid" ]; then
+        kill "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    stop_private_x
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,14 +46,7 @@ calm_red=$(($(count_colour "$root/assets/ship.bmp" "$red") + $(count_colour "$ro
     $(count_colour "$root/assets/starfield.bmp" "$red")))
 wanted=$((enemies * per_enemy * 9 / 10))
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-deadline=$((SECONDS + 60))
-until [ -s "$work/display" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || die "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.2
-done
-export DISPLAY=:$(head -n1 "$work/display")
+start_private_x "$work" || die "no private X server"
 
 "$game" >"$work/game.log" 2>&1 &
 game_pid=$!

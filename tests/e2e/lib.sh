@@ -14,10 +14,7 @@ WID=""
 cleanup() {
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill "$GAME_PID" || true; fi
     if [ -n "$WATCH_PID" ]; then wait "$WATCH_PID" 2>/dev/null || true; fi
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    stop_private_x
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -31,24 +28,10 @@ fail() {
     exit 1
 }
 
-# Runs the command until it succeeds, for at most DEADLINE seconds.
-poll() {
-    local deadline=$1
-    shift
-    local end=$((SECONDS + deadline))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.05
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xserver.sh"
 
-# Xvfb picks a free display itself and reports it, so parallel tests never collide.
 start_x() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    poll 60 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$WORK/display")"
-    poll 60 xdpyinfo >/dev/null 2>&1 || fail "no X server on $DISPLAY"
+    start_private_x "$WORK" || fail "no private X server"
 }
 
 # The game, its window found by its caption and given the keyboard. The exit status lands in

@@ -47,23 +47,11 @@ check_layout() {
     echo "layout under $prefix: complete and valid"
 }
 
-# poll SECONDS COMMAND...: runs COMMAND until it succeeds; fails once SECONDS have passed.
-poll() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.2
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xserver.sh"
 
 # start_xvfb WORKDIR: a private X server on a display it picks itself; sets DISPLAY and XVFB_PID.
 start_xvfb() {
-    local work=$1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    XVFB_PID=$!
-    poll 60 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=:$(head -n1 "$work/display")
+    start_private_x "$1" || fail "no private X server"
 }
 
 # stop_pid PID: ends a process this test started, if it still runs; never fails the test itself.
