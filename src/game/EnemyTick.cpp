@@ -35,9 +35,11 @@ int wholePart(float r, double k) {
     return static_cast<int>(static_cast<double>(r) * k);
 }
 
-// A chance of 1 in `odds`: floor(r * odds) = 0, that is r * odds below 1.
+// A chance of 1 in `odds`: floor(r * odds) = 0, that is r below 1 / odds. Compared in double
+// precision the quotient is off by less than 1e-17, and no single-precision draw lies that close
+// to 1/10 or 1/20, so the test is exact for every draw.
 bool onceIn(double odds, float r) {
-    return static_cast<double>(r) * odds < 1;
+    return static_cast<double>(r) < 1 / odds;
 }
 
 // -200, 0 or 200.
