@@ -24,19 +24,19 @@ PlayFieldDamage::Snapshot PlayFieldDamage::snapshot(const ZeltorForm& form) {
     return shown;
 }
 
-std::vector<QRect> PlayFieldDamage::changes(const ZeltorForm& form) {
+const std::vector<QRect>& PlayFieldDamage::changes(const ZeltorForm& form) {
     const Snapshot now = snapshot(form);
-    std::vector<QRect> damaged;
+    damaged_.clear();
     for (std::size_t i = 0; i < now.size(); ++i) {
         const Shown& before = last_[i];
         const Shown& after = now[i];
         if (before.visible == after.visible && (!after.visible || before.rect == after.rect))
             continue;
-        if (before.visible) damaged.push_back(before.rect);
-        if (after.visible) damaged.push_back(after.rect);
+        if (before.visible) damaged_.push_back(before.rect);
+        if (after.visible) damaged_.push_back(after.rect);
     }
     last_ = now;
-    return damaged;
+    return damaged_;
 }
 
 } // namespace zeltor

@@ -17,7 +17,8 @@ class PlayFieldDamage {
 public:
     explicit PlayFieldDamage(const ZeltorForm& form);
 
-    std::vector<QRect> changes(const ZeltorForm& form);
+    // Valid until the next call; the list is kept, so a tick allocates nothing.
+    const std::vector<QRect>& changes(const ZeltorForm& form);
 
 private:
     struct Shown {
@@ -30,6 +31,7 @@ private:
     static Snapshot snapshot(const ZeltorForm& form);
 
     Snapshot last_;
+    std::vector<QRect> damaged_;
 };
 
 } // namespace zeltor
