@@ -6,7 +6,7 @@
 // The times are the window's own timer clock. --start clicks START at once and again after
 // each lost game; --pace sets the enemies' Interval after each START, for their rate at that
 // pace. A measurement for bench/stall.sh and bench/window.sh, not part of the game.
-#include "ui/qt/ZeltorWindow.h"
+#include "qt/ZeltorWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     QObject::connect(&report, &QTimer::timeout, [&] {
         if (start && form.state() == zeltor::GameState::Stopped) {
             startButton->click();
-            if (pace > 0) window.form().tmrMoveEnemy.setInterval(static_cast<std::uint16_t>(pace));
+            if (pace > 0) window.form().tmrMoveEnemy.Interval = static_cast<std::uint16_t>(pace);
         }
         const auto crush = form.tmrCrushAndGameover.raised();
         if (crush.count != crushes) {
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(form.tmrMoveEnemy.raised().count),
                     static_cast<unsigned long long>(form.tmrWipeEnemyBom.raised().count),
                     static_cast<unsigned long long>(crush.count),
-                    static_cast<unsigned>(form.tmrMoveEnemy.Interval()), stateName(form.state()));
+                    static_cast<unsigned>(form.tmrMoveEnemy.Interval), stateName(form.state()));
         std::fflush(stdout);
     });
     report.start(100);

@@ -2,17 +2,17 @@
 // itself first, so it fires once per enabling.
 #include "game/frmZeltor.h"
 
-#include "ui/model/Int16.h"
+#include "platform/Int16.h"
 
 namespace zeltor {
 
 void frmZeltor::tmrWipeEnemyBom_Timer() {
-    tmrWipeEnemyBom.setEnabled(false);
+    tmrWipeEnemyBom.Enabled = false;
     imgEnemyBom.Visible = false;
 }
 
 void frmZeltor::tmrCrushAndGameover_Timer() {
-    tmrCrushAndGameover.setEnabled(false);
+    tmrCrushAndGameover.Enabled = false;
     const auto shipsLeft = checkedSub16(Shipleft, 1);
     CrushFlag = false;
     Shipleft = shipsLeft.value_or(Shipleft);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "game/Game.h"
+#include "platform/RandomSource.h"
+#include "qt/KeyPreview.h"
+#include "qt/PlayField.h"
+#include "qt/TimerDrive.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace zeltor {
+
+// frmZeltor on screen. It builds every control at its stored place for a loaded Game, and from
+// then on turns each Qt event into the window's event: keys, the two clicks and the timers'
+// alarms. After each event it brings the view up to date with the control model, and closes
+// once the window has been unloaded. It keeps no game state of its own.
+class ZeltorWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ZeltorWindow(RandomSource random = RandomSource::fromEntropy());
+
+    frmZeltor& form() { return game_.form; }
+    const frmZeltor& form() const { return game_.form; }
+
+    // Shows the control model's current state: the boxes' texts and the play field.
+    void syncView();
+
+protected:
+    // The frame's close button: the window goes at once, and no rule runs.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildTabOrder();
+
+    // Raises one of the window's events, shows its outcome and sets the timer drive's alarm
+    // afresh, since a handler may start, stop or re-time any timer.
+    template <typename... Params, typename... Args>
+    void raise(void (frmZeltor::*handler)(Params...), Args... args) {
+        (game_.form.*handler)(args...);
+        if (showOutcome()) drive_.rearm();
+    }
+
+    // After any event: closes the window once it has been unloaded, otherwise brings the view
+    // up to date. Whether the window is still open.
+    bool showOutcome();
+
+    Game game_;
+    TimerDrive drive_;
+    KeyPreview preview_;
+
+    // In creation order, which is also the order on screen from back to front: the labels lie
+    // behind the boxes they overlap by one row.
+    QLabel lblHiscore_;
+    QLabel lblScore_;
+    QLabel lblShipleft_;
+    PlayField picture1_;
+    QLineEdit txtHiscore_;
+    QLineEdit txtScore_;
+    QLineEdit txtShipleft_;
+    QPushButton cmdStart_;
+    QPushButton cmdClose_;
+};
+
+} // namespace zeltor
