@@ -109,6 +109,24 @@ TEST(SimScriptRunner, StopsAtTheFirstBadLine) {
     }
 }
 
+// A line reads whole at any length up to 1 MiB, also where its end falls at or next to a
+// multiple of the runner's read size, and also as the last line without a line end.
+TEST(SimScriptRunner, ReadsLongLinesWhole) {
+    const std::string set = "set txtScore.Text ";
+    for (const std::size_t length :
+         {std::size_t{4094}, std::size_t{4095}, std::size_t{4096}, std::size_t{8190},
+          std::size_t{8191}, std::size_t{8192}, ScriptRunner::kLongestLine}) {
+        const std::string text(length - set.size(), 'x');
+        const std::string inDump = R"("txtScore":{"Text":")" + text + R"("})";
+        const auto run = runScript(set + text + "\ndump\n");
+        EXPECT_EQ(run.status, ScriptRunner::kExitDone) << length << run.err;
+        EXPECT_NE(run.lastDump().find(inDump), std::string::npos) << length;
+        // Its last word is read: the line was not cut short.
+        const auto last = runScript("set Score" + std::string(length - 10, ' ') + "x");
+        EXPECT_EQ(last.err, "line 1: 'x' is not a whole number\n") << length;
+    }
+}
+
 // After CLOSE the window is gone: the run ends with status 0 and reads no further line, not even
 // a bad one.
 TEST(SimScriptRunner, EndsAtClose) {

@@ -5,40 +5,40 @@
 #include "engine/ScriptLine.h"
 #include "engine/StateDump.h"
 
-#include <memory>
 #include <new>
-#include <optional>
-#include <string_view>
+#include <string>
 
 namespace zeltor::sim {
 
 namespace {
 
-// Reads the next line into `buffer` of kLongestLine + 1 bytes, NUL bytes and all. Nothing when
-// the script has ended or cannot be read; a line longer than kLongestLine is a ScriptError.
-std::optional<std::string_view> readLine(std::istream& script, char* buffer) {
-    script.getline(buffer, ScriptRunner::kLongestLine + 1);
-    const auto count = static_cast<std::size_t>(script.gcount());
-    if (script.bad()) return std::nullopt;
-    if (script.eof()) {
-        // The last line, without a line end; or the end itself.
-        if (count == 0) return std::nullopt;
-        return std::string_view(buffer, count);
+// Reads the next line into `text`, NUL bytes and all, a piece at a time so that no more than
+// kLongestLine and one piece is ever held. False when the script has ended or cannot be read; a
+// line longer than kLongestLine is a ScriptError.
+bool readLine(std::istream& script, std::string& text) {
+    text.clear();
+    char piece[4096];
+    for (;;) {
+        script.getline(piece, sizeof piece);
+        const auto count = static_cast<std::size_t>(script.gcount());
+        if (script.bad()) return false;
+        const bool ended = script.eof() || !script.fail(); // at the end, or took the '\n'
+        text.append(piece, ended && !script.eof() ? count - 1 : count);
+        if (text.size() > ScriptRunner::kLongestLine) throw ScriptError("line too long");
+        if (ended) return !(script.eof() && text.empty());
+        script.clear(script.rdstate() & ~std::ios::failbit); // the piece filled up: read on
     }
-    if (script.fail()) throw ScriptError("line too long");
-    return std::string_view(buffer, count - 1); // without the '\n' it took
 }
 
 } // namespace
 
 int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err) const {
     Simulation simulation(clockLimitMs_);
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kLongestLine + 1);
+    std::string text;
     for (std::uint64_t number = 1;; ++number) {
         try {
-            const std::optional<std::string_view> text = readLine(script, buffer.get());
-            if (!text) return script.bad() ? kExitBadScript : kExitDone;
-            const ScriptLine line(*text);
+            if (!readLine(script, text)) return script.bad() ? kExitBadScript : kExitDone;
+            const ScriptLine line(text);
             if (line.empty()) continue;
             const Command command = parseCommand(line);
             if (std::holds_alternative<Dump>(command)) {
