@@ -114,6 +114,9 @@ void ZeltorWindow::buildControls() {
     setUpBox(txtShipleft_, form_.txtShipleft, design::txtShipleft, form_.lblShipleft);
     setUpButton(cmdStart_, form_.cmdStart, design::cmdStart);
     setUpButton(cmdClose_, form_.cmdClose, design::cmdClose);
+    // The arrow keys steer; on a button they would move the focus on.
+    steeringGuard_.watch(&cmdStart_);
+    steeringGuard_.watch(&cmdClose_);
 
     // Named after the controls, so tests and tools can find them.
     picture1_.setObjectName(QStringLiteral("Picture1"));

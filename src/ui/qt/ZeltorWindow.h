@@ -5,6 +5,7 @@
 #include "ui/model/TimerService.h"
 #include "ui/qt/KeyPreview.h"
 #include "ui/qt/PlayField.h"
+#include "ui/qt/SteeringKeyGuard.h"
 #include "ui/qt/TimerDrive.h"
 
 #include <QLabel>
@@ -48,6 +49,7 @@ private:
     frmZeltor form_;
     TimerDrive drive_;
     KeyPreview preview_;
+    SteeringKeyGuard steeringGuard_;
 
     // In creation order, which is also the order on screen from back to front: the labels lie
     // behind the boxes they overlap by one row.
