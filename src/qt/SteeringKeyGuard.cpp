@@ -1,4 +1,4 @@
-#include "ui/qt/SteeringKeyGuard.h"
+#include "qt/SteeringKeyGuard.h"
 
 #include <QKeyEvent>
 
