@@ -3,6 +3,7 @@
 #include "game/frmZeltor.h"
 #include "platform/RandomSource.h"
 #include "platform/TimerService.h"
+#include "qt/DestroyedWindowWatch.h"
 #include "qt/KeyPreview.h"
 #include "qt/PlayField.h"
 #include "qt/SteeringKeyGuard.h"
@@ -50,6 +51,7 @@ private:
     TimerDrive drive_;
     KeyPreview preview_;
     SteeringKeyGuard steeringGuard_;
+    DestroyedWindowWatch destroyedWatch_{*this};
 
     // In creation order, which is also the order on screen from back to front: the labels lie
     // behind the boxes they overlap by one row.
