@@ -69,10 +69,10 @@ void syncText(QLineEdit& box, const TextBox& model) {
 
 } // namespace
 
-ZeltorWindow::ZeltorWindow(RandomSource random)
+ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
     : random_(std::move(random)), form_(timers_, random_), drive_(timers_), lblHiscore_(this),
-      lblScore_(this), lblShipleft_(this), picture1_(form_, this), txtHiscore_(this),
-      txtScore_(this), txtShipleft_(this), cmdStart_(this), cmdClose_(this) {
+      lblScore_(this), lblShipleft_(this), picture1_(form_, this, std::move(pictures)),
+      txtHiscore_(this), txtScore_(this), txtShipleft_(this), cmdStart_(this), cmdClose_(this) {
     setWindowTitle(QString::fromUtf8(design::kCaption));
     setWindowIcon(QIcon(QStringLiteral(":/assets/zeltor.ico")));
     // No layout: every control keeps its stored place whatever the window's size.

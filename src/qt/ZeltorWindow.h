@@ -26,7 +26,8 @@ class ZeltorWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ZeltorWindow(RandomSource random = RandomSource::fromEntropy());
+    explicit ZeltorWindow(RandomSource random = RandomSource::fromEntropy(),
+                          SpritePictures pictures = SpritePictures::builtIn());
 
     frmZeltor& form() { return form_; }
     const frmZeltor& form() const { return form_; }
