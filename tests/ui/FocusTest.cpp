@@ -60,7 +60,7 @@ TEST_F(UiFocus, ArrowKeysSteerAndLeaveTheFocusWhereItWas) {
             EXPECT_EQ(focusedName(), name);
         }
     }
-    EXPECT_FALSE(window.form().Unloaded());
+    EXPECT_FALSE(window.form().unloaded());
 }
 
 // A keyboard player tabs to START and presses it with the space bar, steers, fires: the game
@@ -76,7 +76,7 @@ TEST_F(UiFocus, SteeringFromStartNeverReachesClose) {
         QTest::keyClick(handle(), key);
         QTest::keyClick(handle(), Qt::Key_Space);
     }
-    EXPECT_FALSE(window.form().Unloaded());
+    EXPECT_FALSE(window.form().unloaded());
     EXPECT_EQ(window.form().state(), GameState::Playing);
     EXPECT_TRUE(window.form().variables().BeemFlag);
     EXPECT_EQ(focusedName(), "cmdStart");
@@ -85,7 +85,7 @@ TEST_F(UiFocus, SteeringFromStartNeverReachesClose) {
     QTest::keyClick(handle(), Qt::Key_Tab);
     ASSERT_EQ(focusedName(), "cmdClose");
     QTest::keyClick(handle(), Qt::Key_Space);
-    EXPECT_TRUE(window.form().Unloaded());
+    EXPECT_TRUE(window.form().unloaded());
 }
 
 // A mouse click on START starts the game but leaves the focus where it was, so the space bar
@@ -108,7 +108,7 @@ TEST_F(UiFocus, EnterPressesNoButton) {
     }
     QTest::keyClick(handle(), Qt::Key_Return);
     EXPECT_EQ(window.form().state(), GameState::Stopped);
-    EXPECT_FALSE(window.form().Unloaded());
+    EXPECT_FALSE(window.form().unloaded());
 }
 
 // The locked boxes take the focus and let their text be selected, but typing, deleting and

@@ -30,7 +30,7 @@ TEST(UiWindowStartUp, LoadRunsBeforeTheWindowIsShown) {
 // A click on CLOSE unloads the window, which then closes.
 TEST_F(UiWindowEvents, CloseClickUnloadsAndClosesTheWindow) {
     QTest::mouseClick(&control("cmdClose"), Qt::LeftButton);
-    EXPECT_TRUE(window.form().Unloaded());
+    EXPECT_TRUE(window.form().unloaded());
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -40,7 +40,7 @@ TEST_F(UiWindowEvents, FrameCloseButtonEndsAGameWithoutAnyRule) {
     ASSERT_EQ(window.form().state(), GameState::Playing);
     window.close();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(window.form().Unloaded());
+    EXPECT_TRUE(window.form().unloaded());
     EXPECT_EQ(window.form().state(), GameState::Playing);
     EXPECT_EQ(window.form().txtShipleft.Text, "3");
 }
@@ -70,13 +70,13 @@ TEST_F(UiWindowEvents, DestroyedNativeWindowClosesTheWindow) {
     EXPECT_FALSE(deliver("xcb_generic_event_t", unmap));
     EXPECT_FALSE(deliver("windows_generic_MSG", destroyNotify(window.winId())));
     ASSERT_TRUE(window.isVisible());
-    ASSERT_FALSE(window.form().Unloaded());
+    ASSERT_FALSE(window.form().unloaded());
 
     auto sent = destroyNotify(window.winId());
     sent.response_type |= 0x80; // as another client's SendEvent delivers it
     EXPECT_FALSE(deliver("xcb_generic_event_t", sent));
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(window.form().Unloaded());
+    EXPECT_TRUE(window.form().unloaded());
 }
 
 // The real-time timers carry a held Left to the ship's left limit.
