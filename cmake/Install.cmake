@@ -2,8 +2,6 @@
 # in the hicolor theme and its AppStream metainfo, all named by the one desktop id.
 include(GNUInstallDirs)
 
-add_subdirectory(tools/icons)
-
 install(TARGETS zeltor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(ZELTOR_DESKTOP_FILE ${PROJECT_BINARY_DIR}/packaging/${ZELTOR_APP_ID}.desktop)
