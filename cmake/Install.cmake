@@ -10,8 +10,6 @@
 # packaging/README.md says why the two layouts differ.
 include(GNUInstallDirs)
 
-add_subdirectory(tools/icons)
-
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME zeltor)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(ZELTOR_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
