@@ -1,8 +1,7 @@
 // The invariant check itself: it passes every state the rules reach and names each broken one.
 #include "Invariants.h"
 
-#include "platform/RandomSource.h"
-#include "platform/TimerService.h"
+#include "game/Game.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +17,12 @@ struct CheckCase {
     const char* subject;                   // the first word of the report, or "" for none
 };
 
-class UnitInvariantCheck : public ::testing::TestWithParam<CheckCase> {
+class InvariantsCheck : public ::testing::TestWithParam<CheckCase> {
 protected:
-    UnitInvariantCheck() {
-        form.Form_Load();
-        form.cmdStart_Click();
-    }
+    InvariantsCheck() { form.cmdStart_Click(); }
 
-    TimerService timers;
-    RandomSource random;
-    frmZeltor form{timers, random};
+    Game game;
+    frmZeltor& form = game.form;
 };
 
 void liveEnemy(frmZeltor& form, std::int16_t slot, float left, float top) {
@@ -38,7 +33,7 @@ void liveEnemy(frmZeltor& form, std::int16_t slot, float left, float top) {
 }
 
 // States the rules can reach pass; each kind of broken state is reported by its subject.
-TEST_P(UnitInvariantCheck, ReportsTheBrokenInvariant) {
+TEST_P(InvariantsCheck, ReportsTheBrokenInvariant) {
     GetParam().setUp(form);
     const auto broken = findBrokenInvariant(form);
     const std::string expected = GetParam().subject;
@@ -58,7 +53,7 @@ const CheckCase kCases[] = {
     {"CrashUnderWay",
      [](frmZeltor& f) {
          f.variables().CrushFlag = true;
-         f.tmrCrushAndGameover.setEnabled(true);
+         f.tmrCrushAndGameover.Enabled = true;
      },
      ""},
     {"EnemiesAtTheEdges",
@@ -84,7 +79,7 @@ const CheckCase kCases[] = {
          f.variables().Score = 32700;
          f.txtScore.Text = std::string("32700");
          f.txtHiscore.Text = std::string("32700");
-         f.tmrMoveEnemy.setInterval(5);
+         f.tmrMoveEnemy.Interval = 5;
      },
      ""},
     {"NoShipWhilePlaying",
@@ -99,7 +94,7 @@ const CheckCase kCases[] = {
          f.variables().CrushFlag = true;
      },
      "CrushFlag"},
-    {"CrashTimerWhilePlaying", [](frmZeltor& f) { f.tmrCrushAndGameover.setEnabled(true); },
+    {"CrashTimerWhilePlaying", [](frmZeltor& f) { f.tmrCrushAndGameover.Enabled = true; },
      "tmrCrushAndGameover"},
     {"NegativeShipsWhileStopped",
      [](frmZeltor& f) {
@@ -136,11 +131,10 @@ const CheckCase kCases[] = {
     {"StaleShipsBox", [](frmZeltor& f) { f.variables().Shipleft = 2; }, "txtShipleft"},
     {"HighScoreNotAScore", [](frmZeltor& f) { f.txtHiscore.Text = std::string("250"); },
      "txtHiscore"},
-    {"PaceOfFifteen", [](frmZeltor& f) { f.tmrMoveEnemy.setInterval(15); },
-     "tmrMoveEnemy.Interval"},
+    {"PaceOfFifteen", [](frmZeltor& f) { f.tmrMoveEnemy.Interval = 15; }, "tmrMoveEnemy.Interval"},
 };
 
-INSTANTIATE_TEST_SUITE_P(, UnitInvariantCheck, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(, InvariantsCheck, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
