@@ -11,7 +11,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-ipafont-gothic \
 	xvfb xauth xdotool x11-utils imagemagick \
-	dpkg-dev file appstream desktop-file-utils \
+	dpkg-dev file appstream desktop-file-utils lintian man-db \
 	clang libclang-rt-14-dev clang-format
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
