@@ -3,6 +3,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zeltor::test {
@@ -29,6 +32,63 @@ TEST_F(UiFocus, TabAndShiftTabGoRoundTheTabOrder) {
     }
 }
 
+// The arrow keys steer the ship and never move the focus, whichever control has it: a push
+// button would otherwise pass the focus to its neighbour, and START to CLOSE.
+TEST_F(UiFocus, ArrowKeysSteerAndLeaveTheFocusWhereItWas) {
+    QTest::keyClick(handle(), Qt::Key_S);
+    ASSERT_EQ(window.form().state(), GameState::Playing);
+    const struct {
+        Qt::Key key;
+        std::int16_t FormVariables::*step;
+        std::int16_t value;
+    } arrows[] = {
+        {Qt::Key_Left, &FormVariables::ShipDX, -200},
+        {Qt::Key_Right, &FormVariables::ShipDX, 200},
+        {Qt::Key_Up, &FormVariables::ShipDY, -200},
+        {Qt::Key_Down, &FormVariables::ShipDY, 200},
+    };
+    for (const char* name :
+         {"Picture1", "txtHiscore", "txtScore", "txtShipleft", "cmdStart", "cmdClose"}) {
+        control(name).setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focusedName(), name);
+        for (const auto& arrow : arrows) {
+            SCOPED_TRACE(std::string(name) + ", key " + std::to_string(arrow.key));
+            QTest::keyPress(handle(), arrow.key);
+            EXPECT_EQ(window.form().variables().*arrow.step, arrow.value);
+            EXPECT_EQ(focusedName(), name);
+            QTest::keyRelease(handle(), arrow.key);
+            EXPECT_EQ(window.form().variables().*arrow.step, 0);
+            EXPECT_EQ(focusedName(), name);
+        }
+    }
+    EXPECT_FALSE(window.form().unloaded());
+}
+
+// A keyboard player tabs to START and presses it with the space bar, steers, fires: the game
+// runs on, with the focus still on START, which the space bar presses again to no effect.
+TEST_F(UiFocus, SteeringFromStartNeverReachesClose) {
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(handle(), Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "cmdStart");
+    QTest::keyClick(handle(), Qt::Key_Space);
+    ASSERT_EQ(window.form().state(), GameState::Playing);
+
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up}) {
+        QTest::keyClick(handle(), key);
+        QTest::keyClick(handle(), Qt::Key_Space);
+    }
+    EXPECT_FALSE(window.form().unloaded());
+    EXPECT_EQ(window.form().state(), GameState::Playing);
+    EXPECT_TRUE(window.form().variables().BeemFlag);
+    EXPECT_EQ(focusedName(), "cmdStart");
+
+    // Tab still moves on, and the space bar presses the button it lands on.
+    QTest::keyClick(handle(), Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "cmdClose");
+    QTest::keyClick(handle(), Qt::Key_Space);
+    EXPECT_TRUE(window.form().unloaded());
+}
+
 // A mouse click on START starts the game but leaves the focus where it was, so the space bar
 // then fires instead of pressing START again.
 TEST_F(UiFocus, ClickOnStartLeavesTheFocusOnThePlayField) {
@@ -41,15 +101,23 @@ TEST_F(UiFocus, ClickOnStartLeavesTheFocusOnThePlayField) {
     EXPECT_TRUE(window.form().imgBeem.Visible);
 }
 
-// Neither button is the window's default: Enter presses nothing.
+// Neither button is the window's default or cancel button, nor pressed by Enter when it has the
+// focus: Enter, the keypad's Enter and Escape press nothing, wherever the focus is.
 TEST_F(UiFocus, EnterPressesNoButton) {
-    for (const char* name : {"cmdStart", "cmdClose"}) {
-        const auto& button = control<QPushButton>(name);
-        EXPECT_FALSE(button.isDefault() || button.autoDefault()) << name;
+    for (const char* name :
+         {"Picture1", "txtHiscore", "txtScore", "txtShipleft", "cmdStart", "cmdClose"}) {
+        control(name).setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focusedName(), name);
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                                             std::pair{Qt::Key_Enter, Qt::KeypadModifier},
+                                             std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
+            SCOPED_TRACE(std::string(name) + ", key " + std::to_string(key));
+            QTest::keyClick(handle(), key, modifiers);
+            EXPECT_EQ(window.form().state(), GameState::Stopped);
+            EXPECT_FALSE(window.form().unloaded());
+            EXPECT_TRUE(window.isVisible());
+        }
     }
-    QTest::keyClick(handle(), Qt::Key_Return);
-    EXPECT_EQ(window.form().state(), GameState::Stopped);
-    EXPECT_FALSE(window.form().unloaded());
 }
 
 // The locked boxes take the focus and let their text be selected, but typing, deleting and
