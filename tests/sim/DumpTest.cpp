@@ -1,5 +1,5 @@
 #include "Play.h"
-#include "engine/StateDump.h"
+#include "engine/Simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -72,8 +72,8 @@ TEST(SimDump, SetAndDumpReachTheNamedMember) {
         Simulation simulation;
         play(simulation, c.line);
         EXPECT_TRUE(c.written(simulation.form())) << c.line;
-        EXPECT_NE(dumpState(simulation).find(c.inDump), std::string::npos) << c.line << "\n"
-                                                                           << dumpState(simulation);
+        EXPECT_NE(simulation.dump().find(c.inDump), std::string::npos) << c.line << "\n"
+                                                                           << simulation.dump();
     }
 }
 

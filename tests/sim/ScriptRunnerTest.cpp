@@ -48,7 +48,7 @@ TEST(SimScriptRunner, StopsAtTheFirstBadLine) {
         {"set BeemFlag true false\n", "line 1: wrong number of words: expected 'set NAME VALUE'\n",
          0},
         // Values that do not read.
-        {"advance soon\n", "line 1: 'soon' is not a whole number\n", 0},
+        {"advance soon\n", "line 1: 'soon' is not a number of milliseconds\n", 0},
         {"set imgShip.Left far\n", "line 1: 'far' is not a number\n", 0},
         {"set imgShip.Top nan\n", "line 1: 'nan' is not a finite number\n", 0},
         {"rand 0.5 half\n", "line 1: 'half' is not a number\n", 0},

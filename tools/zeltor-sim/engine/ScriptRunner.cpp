@@ -3,7 +3,6 @@
 #include "engine/CommandParser.h"
 #include "engine/ScriptError.h"
 #include "engine/ScriptLine.h"
-#include "engine/StateDump.h"
 
 #include <string>
 
@@ -19,7 +18,7 @@ int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err
             const Command command = parseCommand(line);
             if (std::holds_alternative<Dump>(command)) {
                 // Flushed at once, so a tool that feeds the script line by line sees each dump.
-                out << dumpState(simulation) << '\n' << std::flush;
+                out << simulation.dump() << '\n' << std::flush;
                 continue;
             }
             simulation.run(command);

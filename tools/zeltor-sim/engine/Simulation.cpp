@@ -1,6 +1,8 @@
 #include "engine/Simulation.h"
 
 #include "engine/ScriptError.h"
+#include "engine/StateDump.h"
+#include "engine/ValueText.h"
 
 #include <string>
 
@@ -25,7 +27,12 @@ void Simulation::run(const Command& command) {
                        (form_.*key.handler)(code, shift);
                    },
                    [this](const PlainEvent& event) { (form_.*event.handler)(); },
-                   [this](const Advance& step) { advance(step.ms); },
+                   [this](const Advance& step) {
+                       timers_.advanceTo(clockAfter(step.micros, "advance"));
+                   },
+                   [this](const Stall& stall) {
+                       timers_.serveDue(clockAfter(stall.micros, "stall"));
+                   },
                    [this](const QueueDraws& queue) {
                        for (const float draw : queue.draws)
                            random_.enqueue(draw);
@@ -37,13 +44,18 @@ void Simulation::run(const Command& command) {
                command);
 }
 
-void Simulation::advance(std::int64_t ms) {
+std::string Simulation::dump() const {
+    return dumpState(form_, timers_, random_);
+}
+
+TimerService::Micros Simulation::clockAfter(TimerService::Micros micros,
+                                            std::string_view command) const {
     constexpr TimerService::Micros kMicrosPerMs = 1000;
     const TimerService::Micros limit = clockLimitMs_ * kMicrosPerMs;
-    if (ms > clockLimitMs_ || timers_.now() + ms * kMicrosPerMs > limit)
-        throw ScriptError("advance " + std::to_string(ms) + " takes the clock past " +
-                          std::to_string(clockLimitMs_) + " ms");
-    timers_.advanceTo(timers_.now() + ms * kMicrosPerMs);
+    if (micros > limit || timers_.now() + micros > limit)
+        throw ScriptError(std::string(command) + " " + millisText(micros) +
+                          " takes the clock past " + std::to_string(clockLimitMs_) + " ms");
+    return timers_.now() + micros;
 }
 
 } // namespace zeltor::sim

@@ -6,6 +6,8 @@
 #include "ui/model/TimerService.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace zeltor::sim {
 
@@ -32,8 +34,12 @@ public:
     // The clock in milliseconds.
     double clockMs() const { return static_cast<double>(timers_.now()) / 1000.0; }
 
+    // The whole state as one line of JSON, as `dump` prints it.
+    std::string dump() const;
+
 private:
-    void advance(std::int64_t ms);
+    // Where `command` (advance, stall) takes the clock; a ScriptError past the clock's limit.
+    TimerService::Micros clockAfter(TimerService::Micros micros, std::string_view command) const;
 
     std::int64_t clockLimitMs_;
     // Declared before the window, which registers its timers and draws on these two.
