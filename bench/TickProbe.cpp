@@ -6,7 +6,7 @@
 // The times are the window's own timer clock. --start clicks START at once and again after
 // each lost game; --pace sets the enemies' Interval after each START, for their rate at that
 // pace. A measurement for bench/stall.sh and bench/window.sh, not part of the game.
-#include "ui/qt/ZeltorWindow.h"
+#include "qt/ZeltorWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
