@@ -20,28 +20,25 @@ Simulation::Simulation(std::int64_t clockLimitMs) : clockLimitMs_(clockLimitMs) 
 }
 
 void Simulation::run(const Command& command) {
-    std::visit(Overloaded{
-                   [this](const KeyEvent& key) {
-                       std::int16_t code = key.code;
-                       std::int16_t shift = 0;
-                       (form_.*key.handler)(code, shift);
-                   },
-                   [this](const PlainEvent& event) { (form_.*event.handler)(); },
-                   [this](const Advance& step) {
-                       timers_.advanceTo(clockAfter(step.micros, "advance"));
-                   },
-                   [this](const Stall& stall) {
-                       timers_.serveDue(clockAfter(stall.micros, "stall"));
-                   },
-                   [this](const QueueDraws& queue) {
-                       for (const float draw : queue.draws)
-                           random_.enqueue(draw);
-                   },
-                   [this](const SeedGenerator& seed) { random_.seed(seed.seed); },
-                   [this](const Assign& assign) { assign.write(form_); },
-                   [](const Dump&) {},
-               },
-               command);
+    std::visit(
+        Overloaded{
+            [this](const KeyEvent& key) {
+                std::int16_t code = key.code;
+                std::int16_t shift = 0;
+                (form_.*key.handler)(code, shift);
+            },
+            [this](const PlainEvent& event) { (form_.*event.handler)(); },
+            [this](const Advance& step) { timers_.advanceTo(clockAfter(step.micros, "advance")); },
+            [this](const Stall& stall) { timers_.serveDue(clockAfter(stall.micros, "stall")); },
+            [this](const QueueDraws& queue) {
+                for (const float draw : queue.draws)
+                    random_.enqueue(draw);
+            },
+            [this](const SeedGenerator& seed) { random_.seed(seed.seed); },
+            [this](const Assign& assign) { assign.write(form_); },
+            [](const Dump&) {},
+        },
+        command);
 }
 
 std::string Simulation::dump() const {
