@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     QObject::connect(&report, &QTimer::timeout, [&] {
         if (start && form.state() == zeltor::GameState::Stopped) {
             startButton->click();
-            if (pace > 0) window.form().tmrMoveEnemy.setInterval(static_cast<std::uint16_t>(pace));
+            if (pace > 0) window.form().tmrMoveEnemy.Interval = static_cast<std::uint16_t>(pace);
         }
         const auto crush = form.tmrCrushAndGameover.raised();
         if (crush.count != crushes) {
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(form.tmrMoveEnemy.raised().count),
                     static_cast<unsigned long long>(form.tmrWipeEnemyBom.raised().count),
                     static_cast<unsigned long long>(crush.count),
-                    static_cast<unsigned>(form.tmrMoveEnemy.Interval()), stateName(form.state()));
+                    static_cast<unsigned>(form.tmrMoveEnemy.Interval), stateName(form.state()));
         std::fflush(stdout);
     });
     report.start(100);

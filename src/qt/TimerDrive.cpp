@@ -31,8 +31,8 @@ void TimerDrive::stop() {
 
 void TimerDrive::ring() {
     service_.serveDue(elapsed());
-    emit served();
     rearm();
+    emit served();
 }
 
 } // namespace zeltor

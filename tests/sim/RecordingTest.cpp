@@ -3,6 +3,7 @@
 #include "engine/ScriptError.h"
 #include "engine/ScriptRecorder.h"
 #include "engine/StateDump.h"
+#include "game/Game.h"
 #include "platform/KeyCodes.h"
 
 #include <gtest/gtest.h>
@@ -63,49 +64,44 @@ TEST(SimRecorder, WritesSpansBeforeEventsOnly) {
 class RecordedSession {
 public:
     explicit RecordedSession(std::uint64_t seed)
-        : random_(seed),
-          recorder_(seed, [this](const std::string& line) { script_ += line + "\n"; }) {
-        form_.Form_Load();
-    }
+        : game_(RandomSource(seed)),
+          recorder_(seed, [this](const std::string& line) { script_ += line + "\n"; }) {}
 
     void onTime(TimerService::Micros until) {
-        timers_.advanceTo(until);
-        recorder_.clockReached(timers_.now());
+        game_.timers.advanceTo(until);
+        recorder_.clockReached(game_.timers.now());
     }
     void late(TimerService::Micros until) {
-        const TimerService::Micros from = timers_.now();
-        timers_.serveDue(until);
-        recorder_.stalled(from, timers_.now());
+        const TimerService::Micros from = game_.timers.now();
+        game_.timers.serveDue(until);
+        recorder_.stalled(from, game_.timers.now());
     }
     void key(bool down, std::int16_t code) {
-        std::int16_t shift = 0;
         if (down) {
-            recorder_.keyDown(timers_.now(), code);
-            form_.Form_KeyDown(code, shift);
+            recorder_.keyDown(game_.timers.now(), code);
+            game_.form.Form_KeyDown(code, 0);
         } else {
-            recorder_.keyUp(timers_.now(), code);
-            form_.Form_KeyUp(code, shift);
+            recorder_.keyUp(game_.timers.now(), code);
+            game_.form.Form_KeyUp(code, 0);
         }
     }
     void start() {
-        recorder_.clickStart(timers_.now());
-        form_.cmdStart_Click();
+        recorder_.clickStart(game_.timers.now());
+        game_.form.cmdStart_Click();
     }
     void close() {
-        recorder_.finalState(timers_.now(), state());
-        recorder_.clickClose(timers_.now());
-        form_.cmdClose_Click();
+        recorder_.finalState(game_.timers.now(), state());
+        recorder_.clickClose(game_.timers.now());
+        game_.form.cmdClose_Click();
     }
 
-    std::string state() const { return dumpState(form_, timers_, random_); }
+    std::string state() const { return dumpState(game_.form, game_.timers, game_.random); }
     const std::string& script() const { return script_; }
-    const frmZeltor& form() const { return form_; }
-    TimerService::Micros now() const { return timers_.now(); }
+    const frmZeltor& form() const { return game_.form; }
+    TimerService::Micros now() const { return game_.timers.now(); }
 
 private:
-    TimerService timers_;
-    RandomSource random_;
-    frmZeltor form_{timers_, random_};
+    Game game_;
     std::string script_;
     ScriptRecorder recorder_;
 };

@@ -49,7 +49,7 @@ TEST_F(UiFocus, EnterPressesNoButton) {
     }
     QTest::keyClick(handle(), Qt::Key_Return);
     EXPECT_EQ(window.form().state(), GameState::Stopped);
-    EXPECT_FALSE(window.form().Unloaded());
+    EXPECT_FALSE(window.form().unloaded());
 }
 
 // The locked boxes take the focus and let their text be selected, but typing, deleting and

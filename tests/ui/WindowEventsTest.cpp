@@ -27,7 +27,7 @@ TEST(UiWindowStartUp, LoadRunsBeforeTheWindowIsShown) {
 // A click on CLOSE unloads the window, which then closes.
 TEST_F(UiWindowEvents, CloseClickUnloadsAndClosesTheWindow) {
     QTest::mouseClick(&control("cmdClose"), Qt::LeftButton);
-    EXPECT_TRUE(window.form().Unloaded());
+    EXPECT_TRUE(window.form().unloaded());
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -37,7 +37,7 @@ TEST_F(UiWindowEvents, FrameCloseButtonEndsAGameWithoutAnyRule) {
     ASSERT_EQ(window.form().state(), GameState::Playing);
     window.close();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(window.form().Unloaded());
+    EXPECT_TRUE(window.form().unloaded());
     EXPECT_EQ(window.form().state(), GameState::Playing);
     EXPECT_EQ(window.form().txtShipleft.Text, "3");
 }
