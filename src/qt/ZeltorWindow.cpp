@@ -69,10 +69,10 @@ void syncText(QLineEdit& box, const TextBox& model) {
 
 } // namespace
 
-ZeltorWindow::ZeltorWindow(RandomSource random)
+ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
     : game_(std::move(random)), drive_(game_.timers), lblHiscore_(this), lblScore_(this),
-      lblShipleft_(this), picture1_(game_.form, this), txtHiscore_(this), txtScore_(this),
-      txtShipleft_(this), cmdStart_(this), cmdClose_(this) {
+      lblShipleft_(this), picture1_(game_.form, this, std::move(pictures)), txtHiscore_(this),
+      txtScore_(this), txtShipleft_(this), cmdStart_(this), cmdClose_(this) {
     setWindowTitle(QString::fromUtf8(design::kCaption));
     setWindowIcon(QIcon(QStringLiteral(":/assets/zeltor.ico")));
     // No layout: every control keeps its stored place whatever the window's size.
@@ -115,6 +115,9 @@ void ZeltorWindow::buildControls() {
     setUpBox(txtShipleft_, game_.form.txtShipleft, design::txtShipleft, game_.form.lblShipleft);
     setUpButton(cmdStart_, game_.form.cmdStart, design::cmdStart);
     setUpButton(cmdClose_, game_.form.cmdClose, design::cmdClose);
+    // The arrow keys steer; on a button they would move the focus on.
+    steeringGuard_.watch(&cmdStart_);
+    steeringGuard_.watch(&cmdClose_);
 
     // Named after the controls, so tests and tools can find them.
     picture1_.setObjectName(QStringLiteral("Picture1"));

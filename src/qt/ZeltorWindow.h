@@ -2,8 +2,10 @@
 
 #include "game/Game.h"
 #include "platform/RandomSource.h"
+#include "qt/DestroyedWindowWatch.h"
 #include "qt/KeyPreview.h"
 #include "qt/PlayField.h"
+#include "qt/SteeringKeyGuard.h"
 #include "qt/TimerDrive.h"
 
 #include <QLabel>
@@ -23,7 +25,8 @@ class ZeltorWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ZeltorWindow(RandomSource random = RandomSource::fromEntropy());
+    explicit ZeltorWindow(RandomSource random = RandomSource::fromEntropy(),
+                          SpritePictures pictures = SpritePictures::builtIn());
 
     frmZeltor& form() { return game_.form; }
     const frmZeltor& form() const { return game_.form; }
@@ -54,6 +57,8 @@ private:
     Game game_;
     TimerDrive drive_;
     KeyPreview preview_;
+    SteeringKeyGuard steeringGuard_;
+    DestroyedWindowWatch destroyedWatch_{*this};
 
     // In creation order, which is also the order on screen from back to front: the labels lie
     // behind the boxes they overlap by one row.

@@ -1,8 +1,11 @@
 #include "ShownWindow.h"
 
+#include "qt/DestroyedWindowWatch.h"
 #include "qt/SpritePictures.h"
 
 #include <QScreen>
+
+#include <xcb/xcb.h>
 
 namespace zeltor::test {
 namespace {
@@ -40,6 +43,40 @@ TEST_F(UiWindowEvents, FrameCloseButtonEndsAGameWithoutAnyRule) {
     EXPECT_TRUE(window.form().unloaded());
     EXPECT_EQ(window.form().state(), GameState::Playing);
     EXPECT_EQ(window.form().txtShipleft.Text, "3");
+}
+
+// Another program destroying the native window closes the window as its frame's close button
+// does; the destruction of any other window, or another kind of event, leaves it alone.
+TEST_F(UiWindowEvents, DestroyedNativeWindowClosesTheWindow) {
+    DestroyedWindowWatch watch(window);
+    const auto destroyNotify = [](WId id) {
+        xcb_destroy_notify_event_t event{};
+        event.response_type = XCB_DESTROY_NOTIFY;
+        event.event = static_cast<xcb_window_t>(id);
+        event.window = static_cast<xcb_window_t>(id);
+        return event;
+    };
+    const auto deliver = [&](const char* type, auto event) {
+        qintptr result = 0;
+        return watch.nativeEventFilter(type, &event, &result);
+    };
+    QTest::keyClick(handle(), Qt::Key_S);
+    ASSERT_EQ(window.form().state(), GameState::Playing);
+
+    EXPECT_FALSE(deliver("xcb_generic_event_t", destroyNotify(window.winId() + 1)));
+    xcb_unmap_notify_event_t unmap{};
+    unmap.response_type = XCB_UNMAP_NOTIFY;
+    unmap.window = static_cast<xcb_window_t>(window.winId());
+    EXPECT_FALSE(deliver("xcb_generic_event_t", unmap));
+    EXPECT_FALSE(deliver("windows_generic_MSG", destroyNotify(window.winId())));
+    ASSERT_TRUE(window.isVisible());
+    ASSERT_FALSE(window.form().unloaded());
+
+    auto sent = destroyNotify(window.winId());
+    sent.response_type |= 0x80; // as another client's SendEvent delivers it
+    EXPECT_FALSE(deliver("xcb_generic_event_t", sent));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.form().unloaded());
 }
 
 // The real-time timers carry a held Left to the ship's left limit.
