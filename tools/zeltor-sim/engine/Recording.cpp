@@ -4,6 +4,7 @@
 #include "engine/ScriptError.h"
 #include "engine/ScriptLine.h"
 
+#include <new>
 #include <string>
 #include <variant>
 
@@ -36,8 +37,9 @@ Recording readRecording(std::istream& script) {
     bool seeded = false;
     std::string text;
     std::uint64_t number = 1;
-    for (; std::getline(script, text); ++number) {
+    for (;; ++number) {
         try {
+            if (!readScriptLine(script, text)) break;
             const ScriptLine line(text);
             if (line.empty()) continue;
             Command command = parseCommand(line);
@@ -55,6 +57,8 @@ Recording readRecording(std::istream& script) {
             if (close) return recording;
         } catch (const ScriptError& error) {
             throw ScriptError("line " + std::to_string(number) + ": " + error.what());
+        } catch (const std::bad_alloc&) {
+            throw ScriptError("line " + std::to_string(number) + ": out of memory");
         }
     }
     if (script.bad()) throw ScriptError("line " + std::to_string(number) + ": cannot read it");
