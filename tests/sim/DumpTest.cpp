@@ -72,7 +72,7 @@ TEST(SimDump, SetAndDumpReachTheNamedMember) {
         play(simulation, c.line);
         EXPECT_TRUE(c.written(simulation.form())) << c.line;
         EXPECT_NE(simulation.dump().find(c.inDump), std::string::npos) << c.line << "\n"
-                                                                           << simulation.dump();
+                                                                       << simulation.dump();
     }
 }
 
