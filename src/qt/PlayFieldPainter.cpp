@@ -12,31 +12,88 @@
 namespace zeltor {
 
 namespace {
+
 const QColor kGameoverRed(255, 0, 0);
+
+// Each picture pixel becomes a block of device pixels, never a blend of its neighbours.
+QImage scaledTo(qreal ratio, const QImage& picture) {
+    if (ratio == 1) return picture;
+    QImage scaled =
+        picture.scaled(qRound(picture.width() * ratio), qRound(picture.height() * ratio),
+                       Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
+}
+
 } // namespace
 
 PlayFieldPainter::PlayFieldPainter(SpritePictures pictures)
     : pictures_(std::move(pictures)), notice_(ZeltorFonts::notice()) {}
 
 void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form) const {
+    const AtRatio& at = atRatio(painter.device()->devicePixelRatio(), form.lblGameover.Caption);
     painter.save();
     // One picture pixel to one pixel block at any device pixel ratio: never blend when scaling.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setClipRect(innerAreaRect(), Qt::IntersectClip);
 
     // The starfield's 4 right columns and 3 bottom rows fall outside the inner area.
-    painter.drawImage(QPoint(0, 0), pictures_.starfield);
+    painter.drawImage(QPoint(0, 0), at.pictures.starfield);
 
-    // Back to front.
-    drawImage(painter, form.imgShip, pictures_.ship);
-    drawImage(painter, form.imgBeem, pictures_.beem);
+    // Back to front; "GAME OVER" shows only its letters, the label's background is transparent.
+    drawImage(painter, form.imgShip, at.pictures.ship);
+    drawImage(painter, form.imgBeem, at.pictures.beem);
     for (const Image& enemy : form.imgEnemy)
-        drawImage(painter, enemy, pictures_.enemy);
-    drawGameover(painter, form);
-    drawImage(painter, form.imgEnemyBom, pictures_.enemyBom);
-    drawImage(painter, form.imgShipBom, pictures_.shipBom);
+        drawImage(painter, enemy, at.pictures.enemy);
+    if (form.lblGameover.Visible)
+        painter.drawImage(pixelRect(design::lblGameover.place).topLeft(), at.notice);
+    drawImage(painter, form.imgEnemyBom, at.pictures.enemyBom);
+    drawImage(painter, form.imgShipBom, at.pictures.shipBom);
 
     painter.restore();
+}
+
+const PlayFieldPainter::AtRatio& PlayFieldPainter::atRatio(qreal ratio,
+                                                           const std::string& caption) const {
+    const QString wanted = QString::fromStdString(caption);
+    if (scaled_.ratio != ratio) {
+        scaled_.ratio = ratio;
+        scaled_.pictures = {
+            scaledTo(ratio, pictures_.starfield), scaledTo(ratio, pictures_.ship),
+            scaledTo(ratio, pictures_.enemy),     scaledTo(ratio, pictures_.shipBom),
+            scaledTo(ratio, pictures_.enemyBom),  scaledTo(ratio, pictures_.beem)};
+        scaled_.notice = noticePicture(wanted, ratio);
+        scaled_.caption = wanted;
+    } else if (scaled_.caption != wanted) {
+        scaled_.notice = noticePicture(wanted, ratio);
+        scaled_.caption = wanted;
+    }
+    return scaled_;
+}
+
+// The caption in the notice font, left-aligned at the top of the label, on one line and cut off
+// at the label's edge. Each device pixel is either pure red or clear: the font engine may
+// smooth large letters whatever the font asks, so its coverage is cut at one half.
+QImage PlayFieldPainter::noticePicture(const QString& caption, qreal ratio) const {
+    const QRect label(QPoint(0, 0), pixelRect(design::lblGameover.place).size());
+    QImage notice(qRound(label.width() * ratio), qRound(label.height() * ratio),
+                  QImage::Format_ARGB32);
+    notice.setDevicePixelRatio(ratio);
+    notice.fill(Qt::transparent);
+    {
+        QPainter letters(&notice);
+        letters.setRenderHint(QPainter::TextAntialiasing, false);
+        letters.setRenderHint(QPainter::Antialiasing, false);
+        letters.setFont(notice_);
+        letters.setPen(kGameoverRed);
+        letters.drawText(label, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+    }
+    for (int y = 0; y < notice.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(notice.scanLine(y));
+        for (int x = 0; x < notice.width(); ++x)
+            row[x] = qAlpha(row[x]) >= 128 ? kGameoverRed.rgb() : qRgba(0, 0, 0, 0);
+    }
+    return notice.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // Opaque, at the picture's own size: over a star or another sprite the whole rectangle hides
@@ -44,19 +101,6 @@ void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form) const {
 void PlayFieldPainter::drawImage(QPainter& painter, const Image& image, const QImage& picture) {
     if (!image.Visible) return;
     painter.drawImage(pixelRect(image).topLeft(), picture);
-}
-
-// Only the letters: the label's background is transparent.
-void PlayFieldPainter::drawGameover(QPainter& painter, const ZeltorForm& form) const {
-    if (!form.lblGameover.Visible) return;
-    const QRect rect = pixelRect(design::lblGameover.place);
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
-    painter.setFont(notice_);
-    painter.setPen(kGameoverRed);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     QString::fromStdString(form.lblGameover.Caption));
-    painter.restore();
 }
 
 } // namespace zeltor
