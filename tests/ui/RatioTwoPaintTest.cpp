@@ -54,8 +54,8 @@ TEST_F(UiRatioTwoPaint, GameoverIsPureRedOverFlatPictures) {
 
     const SpritePictures pictures = SpritePictures::builtIn();
     QSet<QRgb> flat = coloursOf(pictures.starfield);
-    for (const QImage* sprite : {&pictures.ship, &pictures.enemy, &pictures.shipBom,
-                                 &pictures.enemyBom, &pictures.beem})
+    for (const QImage* sprite :
+         {&pictures.ship, &pictures.enemy, &pictures.shipBom, &pictures.enemyBom, &pictures.beem})
         flat.unite(coloursOf(*sprite));
     flat.insert(kRed);
 

@@ -1,4 +1,5 @@
 #include "ShownWindow.h"
+#include "TextLines.h"
 
 #include "qt/ZeltorFonts.h"
 
@@ -32,22 +33,6 @@ QString shownText(const QWidget& widget) {
     if (const auto* box = qobject_cast<const QLineEdit*>(&widget)) return box->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) return button->text();
     return {};
-}
-
-// The number of separate bands of rows that hold ink, i.e. lines of text, in a widget's image.
-int textLines(QWidget& widget) {
-    const QImage image = widget.grab().toImage();
-    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
-    int lines = 0;
-    bool inLine = false;
-    for (int y = 0; y < image.height(); ++y) {
-        bool ink = false;
-        for (int x = 0; x < image.width() && !ink; ++x)
-            ink = image.pixel(x, y) != background;
-        if (ink && !inLine) ++lines;
-        inLine = ink;
-    }
-    return lines;
 }
 
 using UiWindowLayout = ShownWindow;
