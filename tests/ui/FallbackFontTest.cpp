@@ -1,6 +1,6 @@
 #include "PaintedForm.h"
 #include "ShownWindow.h"
-#include "TextLines.h"
+#include "TextInk.h"
 
 #include "qt/PlayField.h"
 #include "qt/ZeltorFonts.h"

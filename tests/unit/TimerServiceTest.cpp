@@ -151,39 +151,6 @@ TEST(UnitTimerService, TiesRunInTimerOrder) {
     EXPECT_EQ(form.events, expected);
 }
 
-// After a stall on the real clock each late timer fires once, in time order, and its next
-// countdown starts from the late instant: no burst of the missed events.
-TEST(UnitTimerService, StallFiresEachLateTimerOnce) {
-    TimerService service;
-    std::vector<std::string> order;
-    const auto slow = service.add(30, true, [&] { order.push_back("slow"); });
-    const auto quick = service.add(20, true, [&] { order.push_back("quick"); });
-
-    service.serveDue(200 * kMs);
-    EXPECT_EQ(order, (std::vector<std::string>{"quick", "slow"}));
-    EXPECT_EQ(service.dueOf(quick), std::optional<Micros>(220 * kMs));
-    EXPECT_EQ(service.dueOf(slow), std::optional<Micros>(230 * kMs));
-
-    order.clear();
-    service.serveDue(219 * kMs);
-    EXPECT_TRUE(order.empty());
-    service.serveDue(230 * kMs);
-    EXPECT_EQ(order, (std::vector<std::string>{"quick", "slow"}));
-}
-
-// A real timer that wakes a little late, less than one period, keeps its rhythm: the next
-// event stays due one period after the previous due time, so lateness does not slow the rate.
-TEST(UnitTimerService, SlightLatenessKeepsTheRhythm) {
-    TimerService service;
-    LoggedTimer timer(service, 20);
-    service.setEnabled(timer.id, true);
-    service.serveDue(21 * kMs);
-    EXPECT_EQ(service.dueOf(timer.id), std::optional<Micros>(40 * kMs));
-    service.serveDue(40 * kMs + 500);
-    EXPECT_EQ(service.dueOf(timer.id), std::optional<Micros>(60 * kMs));
-    EXPECT_EQ(timer.fired, (std::vector<Micros>{21 * kMs, 40 * kMs + 500}));
-}
-
 // The driven clock, unlike the real one, raises every missed event at its own instant.
 TEST(UnitTimerService, DrivenClockRaisesEveryEvent) {
     TimerService service;
@@ -194,11 +161,30 @@ TEST(UnitTimerService, DrivenClockRaisesEveryEvent) {
     EXPECT_EQ(service.now(), 100 * kMs);
 }
 
+// One event as it came: the timer, by the order it was added in, and the clock at that moment.
+struct Fired {
+    std::size_t timer;
+    Micros at;
+    bool operator==(const Fired&) const = default;
+};
+
+void PrintTo(const Fired& fired, std::ostream* out) {
+    *out << "timer " << fired.timer << " at " << fired.at;
+}
+
+// What a timer shows after the last serve.
+struct TimerAfter {
+    TimerService::Raised raised;
+    std::optional<Micros> due;
+};
+
 struct RaisedCase {
     const char* name;
-    bool enabled;
-    std::vector<Micros> servedAt; // serveDue at each of these instants, in order
-    TimerService::Raised expected;
+    std::vector<std::uint16_t> intervalsMs; // timers added in this order...
+    bool enabled;                           // ...all enabled or all disabled
+    std::vector<Micros> servedAt;           // serveDue at each of these instants, in order
+    std::vector<Fired> fired;
+    std::vector<TimerAfter> after; // one for each timer
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -208,29 +194,66 @@ void PrintTo(const RaisedCase& row, std::ostream* out) {
 
 class UnitTimerServiceRaised : public ::testing::TestWithParam<RaisedCase> {};
 
-// A 100 ms timer counts each event it raises, with the instant it was due and the instant it
-// came, so a late clock shows as lateness and a stall as one event, not a burst.
+// On the real clock, perhaps late: each due event comes once, the earliest due first, and is
+// counted with the instant it was due and the instant it came. A timer a little late keeps its
+// rhythm, its next event due one period after the last due time; after a stall a late timer
+// fires once, not once for each missed period, and counts its next period from the late instant.
 TEST_P(UnitTimerServiceRaised, CountsEachEventWithItsLateness) {
+    const RaisedCase& c = GetParam();
     TimerService service;
-    int handled = 0;
-    const TimerService::Id id = service.add(100, GetParam().enabled, [&] { ++handled; });
-    for (const Micros at : GetParam().servedAt)
+    std::vector<Fired> fired;
+    std::vector<TimerService::Id> ids;
+    for (std::size_t i = 0; i < c.intervalsMs.size(); ++i)
+        ids.push_back(service.add(c.intervalsMs[i], c.enabled, [&, i] {
+            fired.push_back({i, service.now()});
+        }));
+    for (const Micros at : c.servedAt)
         service.serveDue(at);
-    const TimerService::Raised raised = service.raised(id);
-    EXPECT_EQ(raised.count, GetParam().expected.count);
-    EXPECT_EQ(raised.count, static_cast<std::uint64_t>(handled));
-    EXPECT_EQ(raised.lastDue, GetParam().expected.lastDue);
-    EXPECT_EQ(raised.lastAt, GetParam().expected.lastAt);
+    EXPECT_EQ(fired, c.fired);
+    ASSERT_EQ(c.after.size(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE("timer " + std::to_string(i));
+        const TimerService::Raised raised = service.raised(ids[i]);
+        EXPECT_EQ(raised.count, c.after[i].raised.count);
+        EXPECT_EQ(raised.lastDue, c.after[i].raised.lastDue);
+        EXPECT_EQ(raised.lastAt, c.after[i].raised.lastAt);
+        EXPECT_EQ(service.dueOf(ids[i]), c.after[i].due);
+    }
 }
 
+constexpr Micros ms(Micros count) {
+    return count * kMs;
+}
+
+// clang-format off
 const RaisedCase kCases[] = {
-    {"OnTime", true, {100 * kMs, 200 * kMs, 300 * kMs}, {3, 300 * kMs, 300 * kMs}},
-    {"SlightlyLate", true, {101 * kMs, 203 * kMs}, {2, 200 * kMs, 203 * kMs}},
-    {"StalledOnce", true, {2500 * kMs}, {1, 100 * kMs, 2500 * kMs}},
-    {"AfterAStall", true, {2500 * kMs, 2600 * kMs}, {2, 2600 * kMs, 2600 * kMs}},
-    {"NotYetDue", true, {99 * kMs}, {0, 0, 0}},
-    {"Disabled", false, {100 * kMs, 500 * kMs}, {0, 0, 0}},
+    {"OnTime", {100}, true, {ms(100), ms(200), ms(300)},
+     {{0, ms(100)}, {0, ms(200)}, {0, ms(300)}},
+     {{{3, ms(300), ms(300)}, ms(400)}}},
+    {"SlightlyLate", {100}, true, {ms(101), ms(203)},
+     {{0, ms(101)}, {0, ms(203)}},
+     {{{2, ms(200), ms(203)}, ms(300)}}},
+    {"SlightlyLateKeepsTheRhythm", {20}, true, {ms(21), ms(40) + 500},
+     {{0, ms(21)}, {0, ms(40) + 500}},
+     {{{2, ms(40), ms(40) + 500}, ms(60)}}},
+    {"StalledOnce", {100}, true, {ms(2500)},
+     {{0, ms(2500)}},
+     {{{1, ms(100), ms(2500)}, ms(2600)}}},
+    {"AfterAStall", {100}, true, {ms(2500), ms(2600)},
+     {{0, ms(2500)}, {0, ms(2600)}},
+     {{{2, ms(2600), ms(2600)}, ms(2700)}}},
+    // The 30 ms timer was added first, but the 20 ms one was due first.
+    {"StallFiresEachLateTimerOnce", {30, 20}, true, {ms(200), ms(219), ms(230)},
+     {{1, ms(200)}, {0, ms(200)}, {1, ms(230)}, {0, ms(230)}},
+     {{{2, ms(230), ms(230)}, ms(260)}, {{2, ms(220), ms(230)}, ms(240)}}},
+    {"NotYetDue", {100}, true, {ms(99)},
+     {},
+     {{{0, 0, 0}, ms(100)}}},
+    {"Disabled", {100}, false, {ms(100), ms(500)},
+     {},
+     {{{0, 0, 0}, std::nullopt}}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(, UnitTimerServiceRaised, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
