@@ -53,20 +53,20 @@ void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form) const {
     painter.restore();
 }
 
+// Compares the caption without copying it, so that a paint allocates nothing.
 const PlayFieldPainter::AtRatio& PlayFieldPainter::atRatio(qreal ratio,
                                                            const std::string& caption) const {
-    const QString wanted = QString::fromStdString(caption);
     if (scaled_.ratio != ratio) {
         scaled_.ratio = ratio;
         scaled_.pictures = {
             scaledTo(ratio, pictures_.starfield), scaledTo(ratio, pictures_.ship),
             scaledTo(ratio, pictures_.enemy),     scaledTo(ratio, pictures_.shipBom),
             scaledTo(ratio, pictures_.enemyBom),  scaledTo(ratio, pictures_.beem)};
-        scaled_.notice = noticePicture(wanted, ratio);
-        scaled_.caption = wanted;
-    } else if (scaled_.caption != wanted) {
-        scaled_.notice = noticePicture(wanted, ratio);
-        scaled_.caption = wanted;
+        scaled_.notice = QImage(); // made again below, at the new ratio
+    }
+    if (scaled_.notice.isNull() || scaled_.caption != caption) {
+        scaled_.notice = noticePicture(QString::fromStdString(caption), ratio);
+        scaled_.caption = caption;
     }
     return scaled_;
 }

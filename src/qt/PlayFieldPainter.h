@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include <string>
+
 class QPainter;
 
 namespace zeltor {
@@ -31,7 +33,7 @@ private:
     struct AtRatio {
         qreal ratio = 0;
         SpritePictures pictures;
-        QString caption;
+        std::string caption;
         QImage notice;
     };
 
