@@ -66,6 +66,7 @@ void TimerService::serveDue(Micros at) {
         Slot& slot = timers_[static_cast<std::size_t>(found - timers_.data())];
         const Micros period = periodOf(slot.intervalMs);
         slot.raised = {slot.raised.count + 1, slot.due, now_};
+        if (slot.due + period <= now_) ++lateRaised_;
         slot.due = slot.due + period > now_ ? slot.due + period : now_ + period;
         slot.onTimer();
     }

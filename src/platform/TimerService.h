@@ -50,6 +50,9 @@ public:
     // When the given timer's event is due, if it is enabled.
     std::optional<Micros> dueOf(Id id) const;
     Raised raised(Id id) const { return timers_.at(id).raised; }
+    // How many events have been raised a full period or more after they were due, over all
+    // timers: serves that the driven clock's advanceTo would not have made the same way.
+    std::uint64_t lateRaised() const { return lateRaised_; }
 
     // Moves the clock on to `until`, raising every due event in time order at its own instant.
     void advanceTo(Micros until);
@@ -71,6 +74,7 @@ private:
 
     std::vector<Slot> timers_;
     Micros now_ = 0;
+    std::uint64_t lateRaised_ = 0;
 };
 
 } // namespace zeltor

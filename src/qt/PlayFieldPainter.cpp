@@ -6,6 +6,7 @@
 #include "qt/ZeltorFonts.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <utility>
 
@@ -31,26 +32,43 @@ PlayFieldPainter::PlayFieldPainter(SpritePictures pictures)
     : pictures_(std::move(pictures)), notice_(ZeltorFonts::notice()) {}
 
 void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form) const {
+    paint(painter, form, QRegion(innerAreaRect()));
+}
+
+void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form,
+                             const QRegion& region) const {
     const AtRatio& at = atRatio(painter.device()->devicePixelRatio(), form.lblGameover.Caption);
     painter.save();
     // One picture pixel to one pixel block at any device pixel ratio: never blend when scaling.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setClipRect(innerAreaRect(), Qt::IntersectClip);
+    const QRect inner = innerAreaRect();
+    for (const QRect& rect : region) {
+        const QRect area = rect.intersected(inner);
+        if (!area.isEmpty()) paintArea(painter, form, area, at);
+    }
+    painter.restore();
+}
 
-    // The starfield's 4 right columns and 3 bottom rows fall outside the inner area.
-    painter.drawImage(QPoint(0, 0), at.pictures.starfield);
+void PlayFieldPainter::paintArea(QPainter& painter, const ZeltorForm& form, const QRect& area,
+                                 const AtRatio& at) {
+    painter.setClipRect(area);
+    // The starfield's 4 right columns and 3 bottom rows fall outside the inner area. The part
+    // to copy is given in the picture's own pixels, the device's.
+    const qreal ratio = at.ratio;
+    painter.drawImage(
+        QRectF(area), at.pictures.starfield,
+        QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
 
     // Back to front; "GAME OVER" shows only its letters, the label's background is transparent.
-    drawImage(painter, form.imgShip, at.pictures.ship);
-    drawImage(painter, form.imgBeem, at.pictures.beem);
+    drawImage(painter, area, form.imgShip, at.pictures.ship);
+    drawImage(painter, area, form.imgBeem, at.pictures.beem);
     for (const Image& enemy : form.imgEnemy)
-        drawImage(painter, enemy, at.pictures.enemy);
-    if (form.lblGameover.Visible)
-        painter.drawImage(pixelRect(design::lblGameover.place).topLeft(), at.notice);
-    drawImage(painter, form.imgEnemyBom, at.pictures.enemyBom);
-    drawImage(painter, form.imgShipBom, at.pictures.shipBom);
-
-    painter.restore();
+        drawImage(painter, area, enemy, at.pictures.enemy);
+    const QRect label = pixelRect(design::lblGameover.place);
+    if (form.lblGameover.Visible && label.intersects(area))
+        painter.drawImage(label.topLeft(), at.notice);
+    drawImage(painter, area, form.imgEnemyBom, at.pictures.enemyBom);
+    drawImage(painter, area, form.imgShipBom, at.pictures.shipBom);
 }
 
 // Compares the caption without copying it, so that a paint allocates nothing.
@@ -98,9 +116,12 @@ QImage PlayFieldPainter::noticePicture(const QString& caption, qreal ratio) cons
 
 // Opaque, at the picture's own size: over a star or another sprite the whole rectangle hides
 // what lies beneath.
-void PlayFieldPainter::drawImage(QPainter& painter, const Image& image, const QImage& picture) {
+void PlayFieldPainter::drawImage(QPainter& painter, const QRect& area, const Image& image,
+                                 const QImage& picture) {
     if (!image.Visible) return;
-    painter.drawImage(pixelRect(image).topLeft(), picture);
+    const QRect place = pixelRect(image);
+    if (!place.intersects(area)) return;
+    painter.drawImage(place.topLeft(), picture);
 }
 
 } // namespace zeltor

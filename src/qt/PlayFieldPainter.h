@@ -4,11 +4,13 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <string>
 
 class QPainter;
+class QRegion;
 
 namespace zeltor {
 
@@ -26,7 +28,12 @@ class PlayFieldPainter {
 public:
     explicit PlayFieldPainter(SpritePictures pictures = SpritePictures::builtIn());
 
+    // The whole inner area.
     void paint(QPainter& painter, const ZeltorForm& form) const;
+    // Only the given part of it, one rectangle of the region at a time, each under a plain
+    // rectangular clip: the raster engine then copies pixels straight, where a clip of many
+    // rectangles would send every picture through span filling.
+    void paint(QPainter& painter, const ZeltorForm& form, const QRegion& region) const;
 
 private:
     // The pictures and the notice at one device pixel ratio.
@@ -39,7 +46,10 @@ private:
 
     const AtRatio& atRatio(qreal ratio, const std::string& caption) const;
     QImage noticePicture(const QString& caption, qreal ratio) const;
-    static void drawImage(QPainter& painter, const Image& image, const QImage& picture);
+    static void paintArea(QPainter& painter, const ZeltorForm& form, const QRect& area,
+                          const AtRatio& at);
+    static void drawImage(QPainter& painter, const QRect& area, const Image& image,
+                          const QImage& picture);
 
     SpritePictures pictures_;
     QFont notice_;

@@ -30,7 +30,10 @@ void TimerDrive::stop() {
 }
 
 void TimerDrive::ring() {
+    const TimerService::Micros from = service_.now();
+    const std::uint64_t lateBefore = service_.lateRaised();
     service_.serveDue(elapsed());
+    if (service_.lateRaised() != lateBefore) emit servedLate(from, service_.now());
     rearm();
     emit served();
 }

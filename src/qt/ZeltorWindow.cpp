@@ -1,5 +1,6 @@
 #include "qt/ZeltorWindow.h"
 
+#include "engine/StateDump.h"
 #include "form/WindowDesign.h"
 #include "qt/TwipsToPixels.h"
 #include "qt/ZeltorFonts.h"
@@ -7,6 +8,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPalette>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -61,10 +63,12 @@ void setUpButton(QPushButton& button, const CommandButton& model, const design::
     button.setAccessibleName(text(model.Caption));
 }
 
-void syncText(QLineEdit& box, const TextBox& model) {
-    const QString wanted = text(model.Text);
-    // Setting the same text again would drop the reader's selection.
-    if (box.text() != wanted) box.setText(wanted);
+// Only when the rules have written another text since the box last showed one: most events
+// write none. Setting the same text again would also drop the reader's selection.
+void syncText(QLineEdit& box, const TextBox& model, std::string& shown) {
+    if (model.Text == shown) return;
+    shown = model.Text;
+    box.setText(text(shown));
 }
 
 } // namespace
@@ -80,14 +84,25 @@ ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
     buildControls();
     buildTabOrder();
 
-    connect(&cmdStart_, &QPushButton::clicked, this, [this] { raise(&frmZeltor::cmdStart_Click); });
+    connect(&cmdStart_, &QPushButton::clicked, this, [this] {
+        if (playerSteers()) raise(&frmZeltor::cmdStart_Click);
+    });
     connect(&cmdClose_, &QPushButton::clicked, this, [this] { raise(&frmZeltor::cmdClose_Click); });
     connect(&preview_, &KeyPreview::keyDown, this,
             [this](std::int16_t keyCode, std::int16_t shift) {
-                raise(&frmZeltor::Form_KeyDown, keyCode, shift);
+                if (playerSteers()) raise(&frmZeltor::Form_KeyDown, keyCode, shift);
             });
     connect(&preview_, &KeyPreview::keyUp, this, [this](std::int16_t keyCode, std::int16_t shift) {
-        raise(&frmZeltor::Form_KeyUp, keyCode, shift);
+        if (playerSteers()) raise(&frmZeltor::Form_KeyUp, keyCode, shift);
+    });
+    // A recording takes each serve of the timers: on time, the clock's new reading; late, a
+    // stall from the reading before.
+    connect(&drive_, &TimerDrive::servedLate, this,
+            [this](TimerService::Micros from, TimerService::Micros to) {
+                if (recorder_) recorder_->stalled(from, to);
+            });
+    connect(&drive_, &TimerDrive::served, this, [this] {
+        if (recorder_) recorder_->clockReached(game_.timers.now());
     });
     // The drive sets its own alarm again after the timers' events.
     connect(&drive_, &TimerDrive::served, this, &ZeltorWindow::showOutcome);
@@ -113,6 +128,8 @@ void ZeltorWindow::buildControls() {
     setUpBox(txtHiscore_, game_.form.txtHiscore, design::txtHiscore, game_.form.lblHiscore);
     setUpBox(txtScore_, game_.form.txtScore, design::txtScore, game_.form.lblScore);
     setUpBox(txtShipleft_, game_.form.txtShipleft, design::txtShipleft, game_.form.lblShipleft);
+    shownTexts_ = {game_.form.txtHiscore.Text, game_.form.txtScore.Text,
+                   game_.form.txtShipleft.Text};
     setUpButton(cmdStart_, game_.form.cmdStart, design::cmdStart);
     setUpButton(cmdClose_, game_.form.cmdClose, design::cmdClose);
     // The arrow keys steer; on a button they would move the focus on.
@@ -149,10 +166,45 @@ void ZeltorWindow::buildTabOrder() {
     stops.front().second->setFocus();
 }
 
+void ZeltorWindow::record(sim::ScriptRecorder::LineSink sink) {
+    recorder_.emplace(game_.random.seedValue(), std::move(sink));
+}
+
+void ZeltorWindow::replay(sim::Recording recording, std::function<void(const std::string&)> dump) {
+    drive_.stop();
+    replay_ = std::make_unique<ReplayDrive>(game_, std::move(recording),
+                                            [this, dump = std::move(dump)] { dump(stateJson()); });
+    connect(replay_.get(), &ReplayDrive::played, this, &ZeltorWindow::showOutcome);
+    QTimer::singleShot(0, replay_.get(), &ReplayDrive::start);
+}
+
+std::string ZeltorWindow::stateJson() const {
+    return sim::dumpState(game_.form, game_.timers, game_.random);
+}
+
+void ZeltorWindow::note(void (frmZeltor::*click)()) {
+    const TimerService::Micros now = game_.timers.now();
+    if (click == &frmZeltor::cmdClose_Click) {
+        recorder_->finalState(now, stateJson());
+        recorder_->clickClose(now);
+    } else {
+        recorder_->clickStart(now);
+    }
+}
+
+void ZeltorWindow::note(void (frmZeltor::*key)(std::int16_t, std::int16_t), std::int16_t keyCode,
+                        std::int16_t /*shift*/) {
+    // The rules read no modifier; the runner's key events carry none.
+    if (key == &frmZeltor::Form_KeyDown)
+        recorder_->keyDown(game_.timers.now(), keyCode);
+    else
+        recorder_->keyUp(game_.timers.now(), keyCode);
+}
+
 void ZeltorWindow::syncView() {
-    syncText(txtHiscore_, game_.form.txtHiscore);
-    syncText(txtScore_, game_.form.txtScore);
-    syncText(txtShipleft_, game_.form.txtShipleft);
+    syncText(txtHiscore_, game_.form.txtHiscore, shownTexts_[0]);
+    syncText(txtScore_, game_.form.txtScore, shownTexts_[1]);
+    syncText(txtShipleft_, game_.form.txtShipleft, shownTexts_[2]);
     picture1_.sync();
 }
 
@@ -166,6 +218,8 @@ bool ZeltorWindow::showOutcome() {
 }
 
 void ZeltorWindow::closeEvent(QCloseEvent* event) {
+    if (recorder_) recorder_->finalState(game_.timers.now(), stateJson());
+    if (replay_) replay_->stop();
     if (!game_.form.unloaded()) game_.form.unload();
     drive_.stop();
     event->accept();

@@ -57,7 +57,11 @@ Command parseCommand(const ScriptLine& line) {
     if (name == "fire") return readFire(line);
     if (name == "advance") {
         expectWords(line, 1, "advance MS");
-        return Advance{readMillis(line.words()[1])};
+        return Advance{readMillis(line.words()[1], name)};
+    }
+    if (name == "stall") {
+        expectWords(line, 1, "stall MS");
+        return Stall{readMillis(line.words()[1], name)};
     }
     if (name == "rand") return readDraws(line);
     if (name == "seed") {
