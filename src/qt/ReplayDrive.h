@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Recording.h"
 #include "game/Game.h"
+#include "script/Recording.h"
 
 #include <QElapsedTimer>
 #include <QObject>

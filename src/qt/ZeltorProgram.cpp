@@ -1,10 +1,10 @@
 #include "qt/ZeltorProgram.h"
 
-#include "engine/Recording.h"
-#include "engine/ScriptError.h"
 #include "qt/RecordingFile.h"
 #include "qt/SpritePictures.h"
 #include "qt/ZeltorWindow.h"
+#include "script/Recording.h"
+#include "script/ScriptError.h"
 
 #include <QApplication>
 #include <QFile>

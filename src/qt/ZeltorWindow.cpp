@@ -1,9 +1,9 @@
 #include "qt/ZeltorWindow.h"
 
-#include "engine/StateDump.h"
 #include "form/WindowDesign.h"
 #include "qt/TwipsToPixels.h"
 #include "qt/ZeltorFonts.h"
+#include "script/StateDump.h"
 
 #include <QCloseEvent>
 #include <QIcon>

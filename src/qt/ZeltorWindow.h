@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/Recording.h"
-#include "engine/ScriptRecorder.h"
 #include "game/Game.h"
 #include "platform/RandomSource.h"
 #include "qt/DestroyedWindowWatch.h"
@@ -10,6 +8,8 @@
 #include "qt/ReplayDrive.h"
 #include "qt/SteeringKeyGuard.h"
 #include "qt/TimerDrive.h"
+#include "script/Recording.h"
+#include "script/ScriptRecorder.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A real game recorded and shown again. Played with xdotool under --record for at least 30 s
-# until "GAME OVER" (three ships lost), then CLOSE: the recording ends with the window's own
+# until "GAME OVER" (three ships lost), held up once on the way (SIGSTOP for half a second, which
+# the recording keeps as a stall), then CLOSE: the recording ends with the window's own
 # final state, which the scenario runner's dump of the recording matches to the last digit.
 # Then --replay shows it at its pace, the player's keys left out: its last frame is the
 # recorded last frame, pixel for pixel, its dump is the same state, and CLOSE at the end of
@@ -29,6 +30,11 @@ moves=(Left Right Down Up)
 turn=0
 until game_over && [ $((SECONDS - started)) -ge 30 ]; do
     [ "$SECONDS" -lt "$deadline" ] || fail "no GAME OVER after 30 s of play"
+    if [ "$turn" -eq 8 ]; then
+        kill -STOP "$GAME_PID"
+        sleep 0.5 # the length of the stall, not a wait for anything
+        kill -CONT "$GAME_PID"
+    fi
     key=${moves[$((turn % 4))]}
     turn=$((turn + 1))
     xdotool keydown "$key"
@@ -50,6 +56,7 @@ status=$(click_and_wait_for_exit "$CLOSE_X" "$CLOSE_Y")
 # The recording: its seed first, its final state as a comment before CLOSE.
 grep -m1 -v '^#' "$RECORDING" | grep -qE '^seed [0-9]+$' || fail "the recording does not start with its seed"
 [ "$(tail -n 1 "$RECORDING")" = "click close" ] || fail "the recording does not end with CLOSE"
+grep -qE '^stall [0-9.]+$' "$RECORDING" || fail "the stall is not in the recording"
 recorded=$(tail -n 2 "$RECORDING" | head -n 1 | sed -n 's/^# //p')
 [ -n "$recorded" ] || fail "no final state in the recording"
 grep -q '"Shipleft":0,' <<<"$recorded" || fail "the game did not lose three ships: $recorded"

@@ -1,10 +1,10 @@
-#include "engine/Recording.h"
+#include "script/Recording.h"
 #include "ScriptRun.h"
-#include "engine/ScriptError.h"
-#include "engine/ScriptRecorder.h"
-#include "engine/StateDump.h"
 #include "game/Game.h"
 #include "platform/KeyCodes.h"
+#include "script/ScriptError.h"
+#include "script/ScriptRecorder.h"
+#include "script/StateDump.h"
 
 #include <gtest/gtest.h>
 

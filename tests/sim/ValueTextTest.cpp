@@ -1,5 +1,5 @@
-#include "engine/ValueText.h"
-#include "engine/ScriptError.h"
+#include "script/ValueText.h"
+#include "script/ScriptError.h"
 
 #include <gtest/gtest.h>
 

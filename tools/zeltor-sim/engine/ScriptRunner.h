@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ScriptLine.h"
 #include "engine/Simulation.h"
+#include "script/ScriptLine.h"
 
 #include <cstddef>
 #include <cstdint>

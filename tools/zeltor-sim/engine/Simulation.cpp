@@ -1,8 +1,8 @@
 #include "engine/Simulation.h"
 
-#include "engine/ScriptError.h"
-#include "engine/StateDump.h"
-#include "engine/ValueText.h"
+#include "script/ScriptError.h"
+#include "script/StateDump.h"
+#include "script/ValueText.h"
 
 #include <string>
 

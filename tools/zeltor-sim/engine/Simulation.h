@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Command.h"
 #include "game/Game.h"
+#include "script/Command.h"
 
 #include <cstdint>
 #include <string>

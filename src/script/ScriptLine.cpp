@@ -1,6 +1,6 @@
-#include "engine/ScriptLine.h"
+#include "script/ScriptLine.h"
 
-#include "engine/ScriptError.h"
+#include "script/ScriptError.h"
 
 namespace zeltor::sim {
 

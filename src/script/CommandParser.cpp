@@ -1,10 +1,10 @@
-#include "engine/CommandParser.h"
+#include "script/CommandParser.h"
 
-#include "engine/Assignment.h"
-#include "engine/FormCatalog.h"
-#include "engine/Quoted.h"
-#include "engine/ScriptError.h"
-#include "engine/ValueText.h"
+#include "script/Assignment.h"
+#include "script/FormCatalog.h"
+#include "script/Quoted.h"
+#include "script/ScriptError.h"
+#include "script/ValueText.h"
 
 #include <string>
 

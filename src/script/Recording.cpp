@@ -1,8 +1,8 @@
-#include "engine/Recording.h"
+#include "script/Recording.h"
 
-#include "engine/CommandParser.h"
-#include "engine/ScriptError.h"
-#include "engine/ScriptLine.h"
+#include "script/CommandParser.h"
+#include "script/ScriptError.h"
+#include "script/ScriptLine.h"
 
 #include <new>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Command.h"
+#include "script/Command.h"
 
 #include <cstdint>
 #include <istream>

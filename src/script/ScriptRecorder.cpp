@@ -1,6 +1,6 @@
-#include "engine/ScriptRecorder.h"
+#include "script/ScriptRecorder.h"
 
-#include "engine/ValueText.h"
+#include "script/ValueText.h"
 
 #include <utility>
 

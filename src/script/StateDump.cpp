@@ -1,7 +1,7 @@
-#include "engine/StateDump.h"
+#include "script/StateDump.h"
 
-#include "engine/FormCatalog.h"
-#include "engine/JsonWriter.h"
+#include "script/FormCatalog.h"
+#include "script/JsonWriter.h"
 
 #include <type_traits>
 

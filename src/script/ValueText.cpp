@@ -1,8 +1,8 @@
-#include "engine/ValueText.h"
+#include "script/ValueText.h"
 
-#include "engine/Quoted.h"
-#include "engine/ScriptError.h"
-#include "engine/Utf8.h"
+#include "script/Quoted.h"
+#include "script/ScriptError.h"
+#include "script/Utf8.h"
 
 #include <charconv>
 #include <cmath>
