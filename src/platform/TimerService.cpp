@@ -22,6 +22,30 @@ void TimerService::setEnabled(Id id, bool enabled) {
     Slot& slot = timers_.at(id);
     if (enabled && !slot.enabled) slot.due = now_ + periodOf(slot.intervalMs);
     slot.enabled = enabled && slot.onTimer;
+    if (!slot.enabled) slot.idle = false;
+}
+
+void TimerService::idle(Id id) {
+    Slot& slot = timers_.at(id);
+    slot.idle = slot.enabled;
+}
+
+void TimerService::wake(Id id) {
+    Slot& slot = timers_.at(id);
+    if (!slot.idle) return;
+    slot.due = dueAfterNow(slot);
+    slot.idle = false;
+}
+
+void TimerService::wakeAll() {
+    for (Id id = 0; id < timers_.size(); ++id)
+        wake(id);
+}
+
+TimerService::Micros TimerService::dueAfterNow(const Slot& slot) const {
+    if (slot.due > now_) return slot.due;
+    const Micros period = periodOf(slot.intervalMs);
+    return slot.due + ((now_ - slot.due) / period + 1) * period;
 }
 
 void TimerService::setInterval(Id id, std::uint16_t intervalMs) {
@@ -34,20 +58,20 @@ void TimerService::setInterval(Id id, std::uint16_t intervalMs) {
 std::optional<TimerService::Micros> TimerService::nextDue() const {
     std::optional<Micros> next;
     for (const Slot& slot : timers_)
-        if (slot.enabled && (!next || slot.due < *next)) next = slot.due;
+        if (slot.enabled && !slot.idle && (!next || slot.due < *next)) next = slot.due;
     return next;
 }
 
 std::optional<TimerService::Micros> TimerService::dueOf(Id id) const {
     const Slot& slot = timers_.at(id);
     if (!slot.enabled) return std::nullopt;
-    return slot.due;
+    return slot.idle ? dueAfterNow(slot) : slot.due;
 }
 
 const TimerService::Slot* TimerService::earliestDueBy(Micros at) const {
     const Slot* earliest = nullptr;
     for (const Slot& slot : timers_)
-        if (slot.enabled && slot.due <= at && (!earliest || slot.due < earliest->due))
+        if (slot.enabled && !slot.idle && slot.due <= at && (!earliest || slot.due < earliest->due))
             earliest = &slot;
     return earliest;
 }

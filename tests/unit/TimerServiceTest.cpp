@@ -161,6 +161,76 @@ TEST(UnitTimerService, DrivenClockRaisesEveryEvent) {
     EXPECT_EQ(service.now(), 100 * kMs);
 }
 
+// What happens to a 30 ms timer, enabled at 0, that goes idle at 45 ms and is left alone until
+// 200 ms (or a write or a disabling in between).
+struct IdleCase {
+    const char* name;
+    Micros wakeAt;                 // the clock when it is woken
+    std::uint16_t intervalAt100Ms; // 0: none written
+    bool disableAt100Ms;
+    std::vector<Micros> expected; // every event up to 400 ms
+};
+
+void PrintTo(const IdleCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UnitTimerServiceIdle : public ::testing::TestWithParam<IdleCase> {};
+
+// An idle timer raises nothing and is never due, so a drive has nothing to wake for; woken, it
+// fires on the rhythm it had, as though it had fired all along; a new Interval while idle
+// restarts its countdown as usual, and a disabled timer is no longer idle.
+TEST_P(UnitTimerServiceIdle, KeepsItsRhythmAndRaisesNothing) {
+    const IdleCase& c = GetParam();
+    TimerService service;
+    LoggedTimer timer(service, 30);
+    service.setEnabled(timer.id, true);
+    service.advanceTo(45 * kMs);
+    service.idle(timer.id);
+    EXPECT_TRUE(service.isIdle(timer.id));
+    EXPECT_EQ(service.nextDue(), std::nullopt);
+    service.advanceTo(100 * kMs);
+    if (c.intervalAt100Ms) service.setInterval(timer.id, c.intervalAt100Ms);
+    if (c.disableAt100Ms) {
+        service.setEnabled(timer.id, false);
+        EXPECT_FALSE(service.isIdle(timer.id));
+        service.setEnabled(timer.id, true);
+    }
+    service.advanceTo(c.wakeAt);
+    service.wake(timer.id);
+    EXPECT_FALSE(service.isIdle(timer.id));
+    service.advanceTo(400 * kMs);
+    EXPECT_EQ(timer.fired, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnitTimerServiceIdle,
+    ::testing::Values(
+        IdleCase{"WokenBetweenTwoDueInstants",
+                 200 * kMs,
+                 0,
+                 false,
+                 {30 * kMs, 210 * kMs, 240 * kMs, 270 * kMs, 300 * kMs, 330 * kMs, 360 * kMs,
+                  390 * kMs}},
+        // The event due at 210 ms has passed (unraised) when it wakes at 210 ms: the next is 240.
+        IdleCase{"WokenAtADueInstant",
+                 210 * kMs,
+                 0,
+                 false,
+                 {30 * kMs, 240 * kMs, 270 * kMs, 300 * kMs, 330 * kMs, 360 * kMs, 390 * kMs}},
+        IdleCase{"NewIntervalWhileIdle",
+                 200 * kMs,
+                 40,
+                 false,
+                 {30 * kMs, 220 * kMs, 260 * kMs, 300 * kMs, 340 * kMs, 380 * kMs}},
+        IdleCase{"DisabledAndEnabledWhileIdle",
+                 200 * kMs,
+                 0,
+                 true,
+                 {30 * kMs, 130 * kMs, 160 * kMs, 190 * kMs, 220 * kMs, 250 * kMs, 280 * kMs,
+                  310 * kMs, 340 * kMs, 370 * kMs, 400 * kMs}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // One event as it came: the timer, by the order it was added in, and the clock at that moment.
 struct Fired {
     std::size_t timer;
