@@ -62,6 +62,19 @@ std::optional<TimerService::Micros> TimerService::nextDue() const {
     return next;
 }
 
+std::optional<TimerService::Micros> TimerService::nextWake() const {
+    const Slot* pacer = nullptr;
+    for (const Slot& slot : timers_)
+        if (slot.enabled && !slot.idle &&
+            (!pacer || periodOf(slot.intervalMs) < periodOf(pacer->intervalMs)))
+            pacer = &slot;
+    if (!pacer) return std::nullopt;
+    const Micros first = *nextDue();
+    // The pacer is never a full period behind the first due event; should it be, that event
+    // comes first.
+    return pacer->due - first < periodOf(pacer->intervalMs) ? pacer->due : first;
+}
+
 std::optional<TimerService::Micros> TimerService::dueOf(Id id) const {
     const Slot& slot = timers_.at(id);
     if (!slot.enabled) return std::nullopt;

@@ -1,6 +1,8 @@
 // The timer service on a driven clock and on a real, possibly late, clock.
 #include "platform/TimerService.h"
 #include "form/ZeltorForm.h"
+#include "game/Game.h"
+#include "platform/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +232,66 @@ INSTANTIATE_TEST_SUITE_P(
                  {30 * kMs, 130 * kMs, 160 * kMs, 190 * kMs, 220 * kMs, 250 * kMs, 280 * kMs,
                   310 * kMs, 340 * kMs, 370 * kMs, 400 * kMs}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Everything that tells two games apart: the timers' events (how many, and when the last was
+// due), the draws, and what the player sees.
+std::vector<double> fingerprint(const Game& game) {
+    const frmZeltor& form = game.form;
+    std::vector<double> seen{static_cast<double>(game.random.served()),
+                             static_cast<double>(form.variables().Score), form.imgShip.Left,
+                             form.imgShip.Top, form.imgBeem.Top};
+    for (const Timer* timer : {&form.tmrMoveShipAndBeem, &form.tmrMoveEnemy, &form.tmrWipeEnemyBom,
+                               &form.tmrCrushAndGameover}) {
+        seen.push_back(static_cast<double>(timer->raised().count));
+        seen.push_back(static_cast<double>(timer->raised().lastDue));
+    }
+    for (std::int16_t i = 0; i < kEnemySlots; ++i) {
+        seen.push_back(form.imgEnemy(i).Left);
+        seen.push_back(form.imgEnemy(i).Top);
+    }
+    return seen;
+}
+
+// A drive that wakes only at each nextWake() and serves what is due by then raises every event
+// the driven clock raises, at the same instants, in the same order, with the same draws; and it
+// wakes at most once per 15.625 ms. Played through both: a game with the player steering and
+// firing, at each enemy pace, through crashes, to game over and a new START.
+TEST(UnitTimerService, WakingOnlyAtEachWakeInstantRaisesWhatTheDrivenClockRaises) {
+    Game driven(RandomSource(7));
+    Game woken(RandomSource(7));
+    const auto both = [&](auto&& act) {
+        act(driven);
+        act(woken);
+    };
+    both([](Game& g) { g.form.cmdStart_Click(); });
+    Micros lastWake = 0;
+    int wakes = 0;
+    for (int step = 0; step < 6000; ++step) {
+        const std::optional<Micros> wake = woken.timers.nextWake();
+        ASSERT_TRUE(wake.has_value());
+        if (wakes > 0) {
+            ASSERT_GE(*wake - lastWake, TimerService::kShortestPeriod) << *wake;
+        }
+        woken.timers.serveDue(*wake);
+        driven.timers.advanceTo(*wake);
+        ASSERT_EQ(fingerprint(woken), fingerprint(driven)) << "at " << *wake;
+        lastWake = *wake;
+        ++wakes;
+        // The player, between two wakes: steering, firing, and S after each lost game. The
+        // score jumps up the paces.
+        if (step % 40 == 0)
+            both([&](Game& g) {
+                g.form.Form_KeyDown(step % 80 ? vbKeyLeft : vbKeyRight, 0);
+                g.form.Form_KeyDown(vbKeySpace, 0);
+                g.form.Form_KeyDown(vbKeyS, 0);
+            });
+        if (step == 1500 || step == 3000 || step == 4500)
+            both(
+                [&](Game& g) { g.form.variables().Score = static_cast<std::int16_t>(step + 100); });
+    }
+    EXPECT_GT(woken.form.tmrCrushAndGameover.raised().count, 0u);
+    EXPECT_GT(woken.form.tmrMoveEnemy.raised().count, 3000u);
+}
 
 // One event as it came: the timer, by the order it was added in, and the clock at that moment.
 struct Fired {
