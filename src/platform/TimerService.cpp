@@ -63,16 +63,18 @@ std::optional<TimerService::Micros> TimerService::nextDue() const {
 }
 
 std::optional<TimerService::Micros> TimerService::nextWake() const {
+    const std::optional<Micros> first = nextDue();
+    if (!first) return std::nullopt;
+    // The pacer sets the rhythm of the wakes, asleep or not: the others ride on its ticks.
     const Slot* pacer = nullptr;
     for (const Slot& slot : timers_)
-        if (slot.enabled && !slot.idle &&
-            (!pacer || periodOf(slot.intervalMs) < periodOf(pacer->intervalMs)))
+        if (slot.enabled && (!pacer || periodOf(slot.intervalMs) < periodOf(pacer->intervalMs)))
             pacer = &slot;
-    if (!pacer) return std::nullopt;
-    const Micros first = *nextDue();
-    // The pacer is never a full period behind the first due event; should it be, that event
-    // comes first.
-    return pacer->due - first < periodOf(pacer->intervalMs) ? pacer->due : first;
+    const Micros period = periodOf(pacer->intervalMs);
+    Micros wake = pacer->idle ? dueAfterNow(*pacer) : pacer->due;
+    if (wake < *first) wake += (*first - wake + period - 1) / period * period;
+    // Never a full period after the first due event; should it be, that event comes first.
+    return wake - *first < period ? wake : *first;
 }
 
 std::optional<TimerService::Micros> TimerService::dueOf(Id id) const {

@@ -58,10 +58,11 @@ public:
     // When the next event is due, if any timer is enabled.
     std::optional<Micros> nextDue() const;
     // When a real clock's drive next needs to wake, if any timer is enabled and not idle: the
-    // next due instant of the timer with the shortest period (the first added among equals).
-    // Every event due by then is less than that period late at it, and no timer's period is
-    // shorter, so serving at that instant raises each event at its own due instant; a drive
-    // that wakes only then wakes at most once per shortest period, 64 times a second at most.
+    // first tick at or after the earliest due event of the timer with the shortest period (the
+    // pacer, the first added among equals, idle or not). Every event due by then is less than
+    // that period late at it, and no timer's period is shorter, so serving at that instant
+    // raises each event at its own due instant; a drive that wakes only then wakes at most once
+    // per tick of the pacer, 64 times a second at most.
     std::optional<Micros> nextWake() const;
     // When the given timer's event is due, if it is enabled (for an idle timer, when it would be
     // due were it woken now).

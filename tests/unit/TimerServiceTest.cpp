@@ -267,16 +267,19 @@ TEST(UnitTimerService, WakingOnlyAtEachWakeInstantRaisesWhatTheDrivenClockRaises
     Micros lastWake = 0;
     int wakes = 0;
     for (int step = 0; step < 6000; ++step) {
+        // While no game runs the ticks sleep and the drive with them; the player's time goes on.
         const std::optional<Micros> wake = woken.timers.nextWake();
-        ASSERT_TRUE(wake.has_value());
-        if (wakes > 0) {
+        const Micros at = wake.value_or(woken.timers.now() + TimerService::kShortestPeriod);
+        if (wake && wakes > 0) {
             ASSERT_GE(*wake - lastWake, TimerService::kShortestPeriod) << *wake;
         }
-        woken.timers.serveDue(*wake);
-        driven.timers.advanceTo(*wake);
-        ASSERT_EQ(fingerprint(woken), fingerprint(driven)) << "at " << *wake;
-        lastWake = *wake;
-        ++wakes;
+        woken.timers.serveDue(at);
+        driven.timers.advanceTo(at);
+        ASSERT_EQ(fingerprint(woken), fingerprint(driven)) << "at " << at;
+        if (wake) {
+            lastWake = *wake;
+            ++wakes;
+        }
         // The player, between two wakes: steering, firing, and S after each lost game. The
         // score jumps up the paces.
         if (step % 40 == 0)
@@ -289,7 +292,7 @@ TEST(UnitTimerService, WakingOnlyAtEachWakeInstantRaisesWhatTheDrivenClockRaises
             both(
                 [&](Game& g) { g.form.variables().Score = static_cast<std::int16_t>(step + 100); });
     }
-    EXPECT_GT(woken.form.tmrCrushAndGameover.raised().count, 0u);
+    EXPECT_GT(woken.form.tmrCrushAndGameover.raised().count, 3u); // a game over, and a new one
     EXPECT_GT(woken.form.tmrMoveEnemy.raised().count, 3000u);
 }
 
