@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zeltor::test {
@@ -173,6 +174,7 @@ TEST(UnitTimerService, StallFiresEachLateTimerOnce) {
 
 // A real timer that wakes a little late, less than one period, keeps its rhythm: the next
 // event stays due one period after the previous due time, so lateness does not slow the rate.
+// Its handler sees the instant the event was due as now.
 TEST(UnitTimerService, SlightLatenessKeepsTheRhythm) {
     TimerService service;
     LoggedTimer timer(service, 20);
@@ -181,7 +183,22 @@ TEST(UnitTimerService, SlightLatenessKeepsTheRhythm) {
     EXPECT_EQ(service.dueOf(timer.id), std::optional<Micros>(40 * kMs));
     service.serveDue(40 * kMs + 500);
     EXPECT_EQ(service.dueOf(timer.id), std::optional<Micros>(60 * kMs));
-    EXPECT_EQ(timer.fired, (std::vector<Micros>{21 * kMs, 40 * kMs + 500}));
+    EXPECT_EQ(timer.fired, (std::vector<Micros>{20 * kMs, 40 * kMs}));
+    EXPECT_EQ(service.raised(timer.id).lastAt, 40 * kMs + 500);
+    EXPECT_EQ(service.now(), 40 * kMs + 500);
+}
+
+// Late events run in the order of their logical times, which never go back: a timer a full
+// period late counts as raised at the real instant, after one due later but less late.
+TEST(UnitTimerService, LateEventsRunInTheOrderOfTheirLogicalTimes) {
+    TimerService service;
+    std::vector<std::pair<std::string, Micros>> order;
+    service.add(20, true, [&] { order.emplace_back("quick", service.now()); });
+    service.add(30, true, [&] { order.emplace_back("slow", service.now()); });
+    service.serveDue(45 * kMs); // quick is 25 ms late, slow 15 ms
+    const std::vector<std::pair<std::string, Micros>> expected{{"slow", 30 * kMs},
+                                                               {"quick", 45 * kMs}};
+    EXPECT_EQ(order, expected);
 }
 
 // The driven clock, unlike the real one, raises every missed event at its own instant.
@@ -194,11 +211,20 @@ TEST(UnitTimerService, DrivenClockRaisesEveryEvent) {
     EXPECT_EQ(service.now(), 100 * kMs);
 }
 
+// One alarm of the real clock: serveDue at `at`, then, if `write` is not 0, an Interval written
+// from outside the timer's event, as a key handler does once the drive has moved the clock.
+struct Serve {
+    Micros at;
+    std::uint16_t write = 0;
+};
+
 struct RaisedCase {
     const char* name;
     bool enabled;
-    std::vector<Micros> servedAt; // serveDue at each of these instants, in order
+    std::uint16_t handlerWrites; // the Interval the timer's own handler writes, 0 for none
+    std::vector<Serve> serves;
     TimerService::Raised expected;
+    std::optional<Micros> nextDue;
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -209,27 +235,66 @@ void PrintTo(const RaisedCase& row, std::ostream* out) {
 class UnitTimerServiceRaised : public ::testing::TestWithParam<RaisedCase> {};
 
 // A 100 ms timer counts each event it raises, with the instant it was due and the instant it
-// came, so a late clock shows as lateness and a stall as one event, not a burst.
+// came, so a late clock shows as lateness and a stall as one event, not a burst; its next
+// countdown runs from the event's logical time, or from a write between two alarms.
 TEST_P(UnitTimerServiceRaised, CountsEachEventWithItsLateness) {
     TimerService service;
     int handled = 0;
-    const TimerService::Id id = service.add(100, GetParam().enabled, [&] { ++handled; });
-    for (const Micros at : GetParam().servedAt)
-        service.serveDue(at);
+    TimerService::Id id = 0;
+    id = service.add(100, GetParam().enabled, [&] {
+        ++handled;
+        if (GetParam().handlerWrites != 0) service.setInterval(id, GetParam().handlerWrites);
+    });
+    for (const Serve& serve : GetParam().serves) {
+        service.serveDue(serve.at);
+        if (serve.write != 0) service.setInterval(id, serve.write);
+    }
     const TimerService::Raised raised = service.raised(id);
     EXPECT_EQ(raised.count, GetParam().expected.count);
     EXPECT_EQ(raised.count, static_cast<std::uint64_t>(handled));
     EXPECT_EQ(raised.lastDue, GetParam().expected.lastDue);
     EXPECT_EQ(raised.lastAt, GetParam().expected.lastAt);
+    EXPECT_EQ(service.dueOf(id), GetParam().nextDue);
 }
 
 const RaisedCase kCases[] = {
-    {"OnTime", true, {100 * kMs, 200 * kMs, 300 * kMs}, {3, 300 * kMs, 300 * kMs}},
-    {"SlightlyLate", true, {101 * kMs, 203 * kMs}, {2, 200 * kMs, 203 * kMs}},
-    {"StalledOnce", true, {2500 * kMs}, {1, 100 * kMs, 2500 * kMs}},
-    {"AfterAStall", true, {2500 * kMs, 2600 * kMs}, {2, 2600 * kMs, 2600 * kMs}},
-    {"NotYetDue", true, {99 * kMs}, {0, 0, 0}},
-    {"Disabled", false, {100 * kMs, 500 * kMs}, {0, 0, 0}},
+    {"OnTime",
+     true,
+     0,
+     {{100 * kMs}, {200 * kMs}, {300 * kMs}},
+     {3, 300 * kMs, 300 * kMs},
+     400 * kMs},
+    {"SlightlyLate", true, 0, {{101 * kMs}, {203 * kMs}}, {2, 200 * kMs, 203 * kMs}, 300 * kMs},
+    {"StalledOnce", true, 0, {{2500 * kMs}}, {1, 100 * kMs, 2500 * kMs}, 2600 * kMs},
+    {"AfterAStall", true, 0, {{2500 * kMs}, {2600 * kMs}}, {2, 2600 * kMs, 2600 * kMs}, 2700 * kMs},
+    {"NotYetDue", true, 0, {{99 * kMs}}, {0, 0, 0}, 100 * kMs},
+    {"Disabled", false, 0, {{100 * kMs}, {500 * kMs}}, {0, 0, 0}, std::nullopt},
+    // The handler's new Interval counts from the instant the event was due, not from the late
+    // instant it came: the driven clock's rhythm, only 30 ms late.
+    {"LateServeRewritesItsOwnInterval",
+     true,
+     50,
+     {{130 * kMs}},
+     {1, 100 * kMs, 130 * kMs},
+     150 * kMs},
+    // Later than the new period: the event due 50 ms after the first comes in the same alarm,
+    // as on the driven clock, and the rhythm goes on from it.
+    {"LaterThanTheNewPeriod", true, 50, {{190 * kMs}}, {2, 150 * kMs, 190 * kMs}, 200 * kMs},
+    // A full period late it fires once and counts from the real instant, its own write too.
+    {"AFullPeriodLate", true, 0, {{200 * kMs}}, {1, 100 * kMs, 200 * kMs}, 300 * kMs},
+    {"AFullPeriodLateRewritesItsOwnInterval",
+     true,
+     50,
+     {{200 * kMs}},
+     {1, 100 * kMs, 200 * kMs},
+     250 * kMs},
+    // Between two alarms the clock is moved to the instant of the write, which counts from it.
+    {"WriteBetweenTwoAlarms",
+     true,
+     0,
+     {{100 * kMs}, {140 * kMs, 50}},
+     {1, 100 * kMs, 100 * kMs},
+     190 * kMs},
 };
 
 INSTANTIATE_TEST_SUITE_P(, UnitTimerServiceRaised, ::testing::ValuesIn(kCases),

@@ -9,12 +9,27 @@
 namespace zeltor {
 
 // Keeps the countdowns of the window's timers on a clock that its owner drives: the program
-// from a monotonic clock, tests and the scenario runner by hand.
+// from a monotonic clock (serveDue), tests and the scenario runner by hand (advanceTo).
 //
 // While a timer is enabled its event comes once per period. Enabling an enabled timer leaves its
 // countdown alone; disabling cancels it; enabling a disabled timer starts a countdown from now.
 // Writing the interval it already has does nothing; another value restarts the countdown from
 // now. Events due at the same instant run in the order the timers were added.
+//
+// "Now", for every write (enabling, a new interval, adding a timer), is now():
+// - outside an event, the instant the clock has reached;
+// - while the service raises an event, that event's logical time: the instant it was due, when
+//   it is raised less than one period late; the instant the clock has reached, when it is a full
+//   period or more late (a stall). So a handler that restarts a countdown keeps the rhythm of
+//   the driven clock, shifted only by the wake-up delay, and after a stall a timer fires once
+//   and counts from the real instant, with no burst of the events it missed.
+// On the driven clock every event is raised at its due instant, so its logical time is always
+// the instant it was due. The logical times of the events raised, in the order they are
+// raised, never go back, and never lie ahead of the clock.
+//
+// A real clock's owner moves the clock to the real now with serveDue before it delivers any
+// other event (a key, a click, unloading), so that the writes of that event count from the
+// moment it happened, and the events due before it are raised before it.
 class TimerService {
 public:
     using Micros = std::int64_t;
@@ -44,18 +59,25 @@ public:
     void setEnabled(Id id, bool enabled);
     void setInterval(Id id, std::uint16_t intervalMs);
 
+    // The instant every write counts from (see above).
     Micros now() const { return now_; }
+    // The instant the clock has reached; the same as now() but while an event is raised.
+    Micros clock() const { return clock_; }
     // When the next event is due, if any timer is enabled.
     std::optional<Micros> nextDue() const;
     // When the given timer's event is due, if it is enabled.
     std::optional<Micros> dueOf(Id id) const;
     Raised raised(Id id) const { return timers_.at(id).raised; }
 
-    // Moves the clock on to `until`, raising every due event in time order at its own instant.
+    // The driven clock: moves on to `until`, raising every due event at its own instant, each
+    // timer as often as its period fits.
     void advanceTo(Micros until);
 
-    // The clock has reached `at`, perhaps late: raises each due event once, in time order, and
-    // starts a late timer's next countdown from `at`, so a stall never brings a burst of events.
+    // The real clock has reached `at` (a clock never goes back: an earlier `at` counts as the
+    // instant already reached), perhaps late: raises each due event once, in the order of their
+    // logical times (ties by due instant, then by the order the timers were added). The next
+    // countdown of the timer just raised runs from its logical time. A handler may make another
+    // timer due by `at`; that one is raised in the same call, at its own logical time.
     void serveDue(Micros at);
 
 private:
@@ -67,9 +89,11 @@ private:
         Raised raised;
     };
 
-    const Slot* earliestDueBy(Micros at) const;
+    const Slot* nextToRaise() const;
+    Micros logicalTime(const Slot& slot) const;
 
     std::vector<Slot> timers_;
+    Micros clock_ = 0;
     Micros now_ = 0;
 };
 

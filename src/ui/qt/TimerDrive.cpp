@@ -29,6 +29,10 @@ void TimerDrive::stop() {
     alarm_.stop();
 }
 
+void TimerDrive::catchUp() {
+    service_.serveDue(elapsed());
+}
+
 void TimerDrive::ring() {
     service_.serveDue(elapsed());
     emit served();

@@ -81,10 +81,12 @@ ZeltorWindow::ZeltorWindow(RandomSource random)
     buildTabOrder();
 
     connect(&cmdStart_, &QPushButton::clicked, this, [this] {
+        drive_.catchUp();
         form_.cmdStart_Click();
         afterEvent();
     });
     connect(&cmdClose_, &QPushButton::clicked, this, [this] {
+        drive_.catchUp();
         form_.cmdClose_Click();
         afterEvent();
     });
@@ -146,11 +148,13 @@ void ZeltorWindow::buildTabOrder() {
 }
 
 void ZeltorWindow::raiseKeyDown(std::int16_t keyCode, std::int16_t shift) {
+    drive_.catchUp();
     form_.Form_KeyDown(keyCode, shift);
     afterEvent();
 }
 
 void ZeltorWindow::raiseKeyUp(std::int16_t keyCode, std::int16_t shift) {
+    drive_.catchUp();
     form_.Form_KeyUp(keyCode, shift);
     afterEvent();
 }
@@ -172,7 +176,10 @@ void ZeltorWindow::afterEvent() {
 }
 
 void ZeltorWindow::closeEvent(QCloseEvent* event) {
-    if (!form_.Unloaded()) form_.Unload();
+    if (!form_.Unloaded()) {
+        drive_.catchUp();
+        form_.Unload();
+    }
     drive_.stop();
     event->accept();
 }
