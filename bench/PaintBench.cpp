@@ -1,10 +1,10 @@
 // Painting the whole play field, every sprite shown, with and without "GAME OVER", into an image
 // at device pixel ratios 1 and 2, as the window does on each frame that changes.
 #include "game/frmZeltor.h"
-#include "ui/model/RandomSource.h"
-#include "ui/model/TimerService.h"
-#include "ui/qt/PlayFieldPainter.h"
-#include "ui/qt/TwipsToPixels.h"
+#include "platform/RandomSource.h"
+#include "platform/TimerService.h"
+#include "qt/PlayFieldPainter.h"
+#include "qt/TwipsToPixels.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,9 +3,9 @@
 #include "engine/ScriptLine.h"
 #include "engine/Simulation.h"
 #include "game/frmZeltor.h"
-#include "ui/model/KeyCodes.h"
-#include "ui/model/RandomSource.h"
-#include "ui/model/TimerService.h"
+#include "platform/KeyCodes.h"
+#include "platform/RandomSource.h"
+#include "platform/TimerService.h"
 
 #include <benchmark/benchmark.h>
 

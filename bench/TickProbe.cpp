@@ -5,10 +5,10 @@
 //   crush due_ms=5023.000 at_ms=5023.410 late_ms=0.410
 // The times are the window's own timer clock. --start clicks START at once and again after
 // each lost game; --score sets `Score` (and the score box) to N after each START, so the enemy
-// tick itself sets the pace from it on every tick, as in play. A measurement for bench/stall.sh and
-// bench/window.sh, not part of the game.
-#include "ui/model/Int16.h"
-#include "ui/qt/ZeltorWindow.h"
+// tick itself sets the pace from it on every tick, as in play. A measurement for bench/stall.sh
+// and bench/window.sh, not part of the game.
+#include "platform/Int16.h"
+#include "qt/ZeltorWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

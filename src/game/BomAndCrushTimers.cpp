@@ -2,7 +2,7 @@
 // itself first, so it fires once per enabling.
 #include "game/frmZeltor.h"
 
-#include "ui/model/Int16.h"
+#include "platform/Int16.h"
 
 namespace zeltor {
 

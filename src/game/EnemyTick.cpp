@@ -4,7 +4,7 @@
 // wanders), then one arrival draw, then a position and a step draw when an enemy comes in.
 #include "game/frmZeltor.h"
 
-#include "ui/model/Int16.h"
+#include "platform/Int16.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/model/IndexedArray.h"
+#include "form/EnemySlots.h"
 
 #include <cstdint>
 

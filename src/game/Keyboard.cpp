@@ -2,7 +2,7 @@
 // beam; the ship tick moves both.
 #include "game/frmZeltor.h"
 
-#include "ui/model/KeyCodes.h"
+#include "platform/KeyCodes.h"
 
 namespace zeltor {
 

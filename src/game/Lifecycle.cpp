@@ -1,7 +1,7 @@
 // A new game, the field reset, START and CLOSE.
 #include "game/frmZeltor.h"
 
-#include "ui/model/Int16.h"
+#include "platform/Int16.h"
 
 namespace zeltor {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "form/ZeltorForm.h"
 #include "game/FormVariables.h"
 #include "game/GameState.h"
-#include "ui/model/ZeltorForm.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "EventStream.h"
 
-#include "ui/model/KeyCodes.h"
+#include "platform/KeyCodes.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The invariant check itself: it passes every state the rules reach and names each broken one.
 #include "Invariants.h"
 
-#include "ui/model/RandomSource.h"
-#include "ui/model/TimerService.h"
+#include "platform/RandomSource.h"
+#include "platform/TimerService.h"
 
 #include <gtest/gtest.h>
 

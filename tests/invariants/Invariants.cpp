@@ -1,6 +1,6 @@
 #include "Invariants.h"
 
-#include "ui/model/Int16.h"
+#include "platform/Int16.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/frmZeltor.h"
-#include "ui/model/RandomSource.h"
-#include "ui/model/TimerService.h"
+#include "platform/RandomSource.h"
+#include "platform/TimerService.h"
 
 namespace zeltor::test {
 

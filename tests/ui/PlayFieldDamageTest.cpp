@@ -1,7 +1,7 @@
 #include "PaintedForm.h"
 #include "QtPrinters.h"
 
-#include "ui/qt/PlayFieldDamage.h"
+#include "qt/PlayFieldDamage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "PaintedForm.h"
 #include "QtPrinters.h"
 
-#include "ui/qt/PlayField.h"
-#include "ui/qt/PlayFieldPainter.h"
-#include "ui/qt/SpritePictures.h"
+#include "qt/PlayField.h"
+#include "qt/PlayFieldPainter.h"
+#include "qt/SpritePictures.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QtPrinters.h"
-#include "ui/qt/ZeltorWindow.h"
+#include "qt/ZeltorWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>

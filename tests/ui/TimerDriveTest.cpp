@@ -1,4 +1,4 @@
-#include "ui/qt/TimerDrive.h"
+#include "qt/TimerDrive.h"
 
 #include <QTest>
 

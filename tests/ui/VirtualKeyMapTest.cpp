@@ -1,5 +1,5 @@
-#include "ui/qt/VirtualKeyMap.h"
-#include "ui/model/KeyCodes.h"
+#include "qt/VirtualKeyMap.h"
+#include "platform/KeyCodes.h"
 
 #include <gtest/gtest.h>
 

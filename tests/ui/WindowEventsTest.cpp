@@ -1,6 +1,6 @@
 #include "ShownWindow.h"
 
-#include "ui/qt/SpritePictures.h"
+#include "qt/SpritePictures.h"
 
 #include <QScreen>
 

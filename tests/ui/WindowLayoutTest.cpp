@@ -1,6 +1,6 @@
 #include "ShownWindow.h"
 
-#include "ui/qt/ZeltorFonts.h"
+#include "qt/ZeltorFonts.h"
 
 #include <QAbstractButton>
 #include <QFontInfo>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/frmZeltor.h"
-#include "ui/model/KeyCodes.h"
-#include "ui/model/RandomSource.h"
-#include "ui/model/TimerService.h"
+#include "platform/KeyCodes.h"
+#include "platform/RandomSource.h"
+#include "platform/TimerService.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The bounds-checked arrays behind the enemy slots.
-#include "ui/model/IndexedArray.h"
+#include "form/EnemySlots.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The 16-bit helpers: decimal text, parsing a text box's text, and arithmetic that never wraps.
-#include "ui/model/Int16.h"
+#include "platform/Int16.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The uniform random source: its range, its scripted draws, its count and its seeding.
-#include "ui/model/RandomSource.h"
+#include "platform/RandomSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The timer service on a driven clock and on a real, possibly late, clock.
-#include "ui/model/TimerService.h"
-#include "ui/model/ZeltorForm.h"
+#include "platform/TimerService.h"
+#include "form/ZeltorForm.h"
 
 #include <gtest/gtest.h>
 

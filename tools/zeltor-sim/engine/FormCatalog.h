@@ -1,7 +1,7 @@
 #pragma once
 
+#include "form/ZeltorForm.h"
 #include "game/FormVariables.h"
-#include "ui/model/ZeltorForm.h"
 
 #include <array>
 #include <cstdint>

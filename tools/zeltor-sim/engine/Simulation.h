@@ -2,8 +2,8 @@
 
 #include "engine/Command.h"
 #include "game/frmZeltor.h"
-#include "ui/model/RandomSource.h"
-#include "ui/model/TimerService.h"
+#include "platform/RandomSource.h"
+#include "platform/TimerService.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "ui/qt/SpritePictures.h"
+#include "qt/SpritePictures.h"
 
 #include <QString>
 

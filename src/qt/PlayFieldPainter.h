@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/qt/SpritePictures.h"
+#include "qt/SpritePictures.h"
 
 #include <QFont>
 

@@ -1,4 +1,4 @@
-#include "ui/model/Int16.h"
+#include "platform/Int16.h"
 
 #include <charconv>
 #include <limits>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "game/frmZeltor.h"
-#include "ui/model/RandomSource.h"
-#include "ui/model/TimerService.h"
-#include "ui/qt/KeyPreview.h"
-#include "ui/qt/PlayField.h"
-#include "ui/qt/TimerDrive.h"
+#include "platform/RandomSource.h"
+#include "platform/TimerService.h"
+#include "qt/KeyPreview.h"
+#include "qt/PlayField.h"
+#include "qt/TimerDrive.h"
 
 #include <QLabel>
 #include <QLineEdit>

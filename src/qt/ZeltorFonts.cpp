@@ -1,6 +1,6 @@
-#include "ui/qt/ZeltorFonts.h"
+#include "qt/ZeltorFonts.h"
 
-#include "ui/model/WindowDesign.h"
+#include "form/WindowDesign.h"
 
 #include <QStringList>
 

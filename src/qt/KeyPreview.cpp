@@ -1,6 +1,6 @@
-#include "ui/qt/KeyPreview.h"
+#include "qt/KeyPreview.h"
 
-#include "ui/qt/VirtualKeyMap.h"
+#include "qt/VirtualKeyMap.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
-#include "ui/qt/PlayFieldPainter.h"
+#include "qt/PlayFieldPainter.h"
 
-#include "ui/model/WindowDesign.h"
-#include "ui/model/ZeltorForm.h"
-#include "ui/qt/TwipsToPixels.h"
-#include "ui/qt/ZeltorFonts.h"
+#include "form/WindowDesign.h"
+#include "form/ZeltorForm.h"
+#include "qt/TwipsToPixels.h"
+#include "qt/ZeltorFonts.h"
 
 #include <QPainter>
 

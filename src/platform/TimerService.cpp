@@ -1,4 +1,4 @@
-#include "ui/model/TimerService.h"
+#include "platform/TimerService.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/model/Controls.h"
-#include "ui/model/IndexedArray.h"
-#include "ui/model/RandomSource.h"
-#include "ui/model/Timer.h"
-#include "ui/model/TimerService.h"
+#include "form/EnemySlots.h"
+#include "platform/Controls.h"
+#include "platform/RandomSource.h"
+#include "platform/Timer.h"
+#include "platform/TimerService.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "ui/qt/PlayField.h"
+#include "qt/PlayField.h"
 
-#include "ui/model/WindowDesign.h"
-#include "ui/qt/TwipsToPixels.h"
+#include "form/WindowDesign.h"
+#include "qt/TwipsToPixels.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 // Zeltor: one window, frmZeltor, whose events drive the whole game. The program ends when the
 // window closes.
-#include "ui/qt/ZeltorWindow.h"
+#include "qt/ZeltorWindow.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "ui/model/RandomSource.h"
+#include "platform/RandomSource.h"
 
 #include <random>
 

@@ -31,8 +31,4 @@ private:
     }
 };
 
-// The five enemy slots bind one element of each enemy array and one enemy sprite.
-inline constexpr std::int16_t kEnemySlots = 5;
-template <typename T> using EnemySlots = IndexedArray<T, kEnemySlots>;
-
 } // namespace zeltor

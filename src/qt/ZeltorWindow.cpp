@@ -1,8 +1,8 @@
-#include "ui/qt/ZeltorWindow.h"
+#include "qt/ZeltorWindow.h"
 
-#include "ui/model/WindowDesign.h"
-#include "ui/qt/TwipsToPixels.h"
-#include "ui/qt/ZeltorFonts.h"
+#include "form/WindowDesign.h"
+#include "qt/TwipsToPixels.h"
+#include "qt/ZeltorFonts.h"
 
 #include <QCloseEvent>
 #include <QIcon>

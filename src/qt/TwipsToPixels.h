@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/model/Controls.h"
-#include "ui/model/WindowDesign.h"
+#include "form/WindowDesign.h"
+#include "platform/Controls.h"
 
 #include <QRect>
 

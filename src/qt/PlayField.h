@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/qt/PlayFieldDamage.h"
-#include "ui/qt/PlayFieldPainter.h"
+#include "qt/PlayFieldDamage.h"
+#include "qt/PlayFieldPainter.h"
 
 #include <QFrame>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/model/TimerService.h"
+#include "platform/TimerService.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "ui/qt/PlayFieldDamage.h"
+#include "qt/PlayFieldDamage.h"
 
-#include "ui/model/WindowDesign.h"
-#include "ui/model/ZeltorForm.h"
-#include "ui/qt/TwipsToPixels.h"
+#include "form/WindowDesign.h"
+#include "form/ZeltorForm.h"
+#include "qt/TwipsToPixels.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
-#include "ui/qt/VirtualKeyMap.h"
+#include "qt/VirtualKeyMap.h"
 
-#include "ui/model/KeyCodes.h"
+#include "platform/KeyCodes.h"
 
 #include <array>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "ui/model/ZeltorForm.h"
+#include "form/ZeltorForm.h"
 
-#include "ui/model/WindowDesign.h"
+#include "form/WindowDesign.h"
 
 namespace zeltor {
 
