@@ -29,7 +29,9 @@ namespace zeltor {
 //
 // A real clock's owner moves the clock to the real now with serveDue before it delivers any
 // other event (a key, a click, unloading), so that the writes of that event count from the
-// moment it happened, and the events due before it are raised before it.
+// moment it happened, and the events due before it are raised before it. Outside serveDue and
+// advanceTo no event is due by the clock, so every event's logical time is later than
+// whatever the clock had reached before.
 class TimerService {
 public:
     using Micros = std::int64_t;
@@ -39,7 +41,7 @@ public:
     struct Raised {
         std::uint64_t count = 0;
         Micros lastDue = 0; // when the last event was due...
-        Micros lastAt = 0;  // ...and when it was raised
+        Micros lastAt = 0;  // ...and the instant the clock had reached when it was raised
     };
 
     // No event comes more often than the classic desktop timer clock allows, 64 times a second:
@@ -73,11 +75,13 @@ public:
     // timer as often as its period fits.
     void advanceTo(Micros until);
 
-    // The real clock has reached `at` (a clock never goes back: an earlier `at` counts as the
-    // instant already reached), perhaps late: raises each due event once, in the order of their
-    // logical times (ties by due instant, then by the order the timers were added). The next
-    // countdown of the timer just raised runs from its logical time. A handler may make another
-    // timer due by `at`; that one is raised in the same call, at its own logical time.
+    // The real clock has reached `at`, perhaps late (an earlier `at` than the clock has reached
+    // counts as that instant: the clock never goes back). Raises each due event once, in the
+    // order of their logical times (ties by due instant, then by the order the timers were
+    // added); the next countdown of each runs from its logical time. A handler's write may make
+    // a timer due again by `at` (a shorter Interval of its own, another timer it enables); that
+    // event too is raised in this call, at its own logical time, as the driven clock would raise
+    // it. Not to be called from a handler.
     void serveDue(Micros at);
 
 private:

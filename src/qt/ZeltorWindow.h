@@ -29,6 +29,10 @@ public:
     frmZeltor& form() { return form_; }
     const frmZeltor& form() const { return form_; }
 
+    // The window's timers and the real clock that drives them, for tests and measurements.
+    const TimerService& timers() const { return timers_; }
+    const TimerDrive& drive() const { return drive_; }
+
     // Shows the control model's current state: the boxes' texts and the play field.
     void syncView();
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 namespace zeltor::test {
@@ -189,16 +189,18 @@ TEST(UnitTimerService, SlightLatenessKeepsTheRhythm) {
 }
 
 // Late events run in the order of their logical times, which never go back: a timer a full
-// period late counts as raised at the real instant, after one due later but less late.
+// period late counts as raised at the real instant, after one due later but less late. Each
+// handler sees its logical time as now() and the real instant as clock().
 TEST(UnitTimerService, LateEventsRunInTheOrderOfTheirLogicalTimes) {
     TimerService service;
-    std::vector<std::pair<std::string, Micros>> order;
-    service.add(20, true, [&] { order.emplace_back("quick", service.now()); });
-    service.add(30, true, [&] { order.emplace_back("slow", service.now()); });
+    using Event = std::tuple<std::string, Micros, Micros>;
+    std::vector<Event> order;
+    service.add(20, true, [&] { order.emplace_back("quick", service.now(), service.clock()); });
+    service.add(30, true, [&] { order.emplace_back("slow", service.now(), service.clock()); });
     service.serveDue(45 * kMs); // quick is 25 ms late, slow 15 ms
-    const std::vector<std::pair<std::string, Micros>> expected{{"slow", 30 * kMs},
-                                                               {"quick", 45 * kMs}};
+    const std::vector<Event> expected{{"slow", 30 * kMs, 45 * kMs}, {"quick", 45 * kMs, 45 * kMs}};
     EXPECT_EQ(order, expected);
+    EXPECT_EQ(service.now(), 45 * kMs);
 }
 
 // The driven clock, unlike the real one, raises every missed event at its own instant.
