@@ -1,8 +1,6 @@
 // Painting the whole play field, every sprite shown, with and without "GAME OVER", into an image
 // at device pixel ratios 1 and 2, as the window does on each frame that changes.
-#include "game/frmZeltor.h"
-#include "platform/RandomSource.h"
-#include "platform/TimerService.h"
+#include "game/Game.h"
 #include "qt/PlayFieldPainter.h"
 #include "qt/TwipsToPixels.h"
 
@@ -19,10 +17,8 @@ namespace {
 void BM_PaintPlayField(benchmark::State& state) {
     const int ratio = static_cast<int>(state.range(0));
     const bool gameover = state.range(1) != 0;
-    TimerService timers;
-    RandomSource random;
-    frmZeltor form{timers, random};
-    form.Form_Load();
+    Game game;
+    frmZeltor& form = game.form;
     // Every sprite shown, spread over the field, the enemies overlapping the stars and each other.
     for (std::int16_t i = 0; i < kEnemySlots; ++i) {
         form.imgEnemy(i).Visible = true;

@@ -2,10 +2,8 @@
 #include "engine/CommandParser.h"
 #include "engine/ScriptLine.h"
 #include "engine/Simulation.h"
-#include "game/frmZeltor.h"
+#include "game/Game.h"
 #include "platform/KeyCodes.h"
-#include "platform/RandomSource.h"
-#include "platform/TimerService.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,19 +15,12 @@ namespace {
 // A game under way on a window of its own, its timers off the clock: the benchmark calls the
 // handlers itself.
 struct RunningGame {
-    RunningGame() {
-        form.Form_Load();
-        form.cmdStart_Click();
-    }
+    RunningGame() { form.cmdStart_Click(); }
 
-    void keyDown(std::int16_t code) {
-        std::int16_t shift = 0;
-        form.Form_KeyDown(code, shift);
-    }
+    void keyDown(std::int16_t code) { form.Form_KeyDown(code, 0); }
 
-    TimerService timers;
-    RandomSource random{1};
-    frmZeltor form{timers, random};
+    Game game{RandomSource(1)};
+    frmZeltor& form = game.form;
 };
 
 // One ship tick of a game in full swing: the ship crossing the field and a beam in flight. The

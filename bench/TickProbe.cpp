@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(form.tmrMoveEnemy.raised().count),
                     static_cast<unsigned long long>(form.tmrWipeEnemyBom.raised().count),
                     static_cast<unsigned long long>(crush.count),
-                    static_cast<unsigned>(form.tmrMoveEnemy.Interval()), stateName(form.state()));
+                    static_cast<unsigned>(form.tmrMoveEnemy.Interval), stateName(form.state()));
         std::fflush(stdout);
     });
     report.start(100);

@@ -30,12 +30,12 @@ ZeltorForm::ZeltorForm(TimerService& timers, RandomSource& random)
       tmrCrushAndGameover(timers, 3000, false, [this] { tmrCrushAndGameover_Timer(); }),
       random_(random) {}
 
-void ZeltorForm::Unload() {
+void ZeltorForm::unload() {
     unloaded_ = true;
-    tmrMoveShipAndBeem.setEnabled(false);
-    tmrMoveEnemy.setEnabled(false);
-    tmrWipeEnemyBom.setEnabled(false);
-    tmrCrushAndGameover.setEnabled(false);
+    tmrMoveShipAndBeem.Enabled = false;
+    tmrMoveEnemy.Enabled = false;
+    tmrWipeEnemyBom.Enabled = false;
+    tmrCrushAndGameover.Enabled = false;
 }
 
 } // namespace zeltor

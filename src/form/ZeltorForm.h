@@ -22,8 +22,8 @@ public:
 
     // Events, raised by the platform one at a time, each to its end.
     virtual void Form_Load() = 0;
-    virtual void Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift) = 0;
-    virtual void Form_KeyUp(std::int16_t& KeyCode, std::int16_t& Shift) = 0;
+    virtual void Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) = 0;
+    virtual void Form_KeyUp(std::int16_t KeyCode, std::int16_t Shift) = 0;
     virtual void cmdStart_Click() = 0;
     virtual void cmdClose_Click() = 0;
     virtual void tmrMoveShipAndBeem_Timer() = 0;
@@ -32,11 +32,11 @@ public:
     virtual void tmrCrushAndGameover_Timer() = 0;
 
     // Unloading stops every timer; the platform then closes the window and ends the program.
-    void Unload();
-    bool Unloaded() const { return unloaded_; }
+    void unload();
+    bool unloaded() const { return unloaded_; }
 
     // The next draw of the uniform random source, in [0, 1).
-    float Rnd() { return random_.next(); }
+    float rnd() { return random_.next(); }
 
     // Inside the play field.
     Image imgShip;

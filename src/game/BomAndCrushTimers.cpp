@@ -7,12 +7,12 @@
 namespace zeltor {
 
 void frmZeltor::tmrWipeEnemyBom_Timer() {
-    tmrWipeEnemyBom.setEnabled(false);
+    tmrWipeEnemyBom.Enabled = false;
     imgEnemyBom.Visible = false;
 }
 
 void frmZeltor::tmrCrushAndGameover_Timer() {
-    tmrCrushAndGameover.setEnabled(false);
+    tmrCrushAndGameover.Enabled = false;
     const auto shipsLeft = checkedSub16(Shipleft, 1);
     CrushFlag = false;
     Shipleft = shipsLeft.value_or(Shipleft);

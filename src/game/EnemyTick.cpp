@@ -54,7 +54,7 @@ void frmZeltor::tmrMoveEnemy_Timer() {
 
     // Written on every tick, from the score at the start of the tick; the last match stands.
     for (const Pace& pace : kPaces)
-        if (Score > pace.above) tmrMoveEnemy.setInterval(pace.intervalMs);
+        if (Score > pace.above) tmrMoveEnemy.Interval = pace.intervalMs;
 
     for (std::int16_t i = 0; i < kEnemySlots; ++i) {
         if (!EnemyFlag(i)) continue;
@@ -74,16 +74,16 @@ void frmZeltor::tmrMoveEnemy_Timer() {
                 imgEnemyBom.Left = enemy.Left;
                 imgEnemyBom.Top = enemy.Top;
                 imgEnemyBom.Visible = true;
-                tmrWipeEnemyBom.setEnabled(true);
+                tmrWipeEnemyBom.Enabled = true;
             }
         }
 
         // A slot shot this tick goes on: it still wanders, moves and may touch the ship.
         std::int16_t& dx = EnemyDX(i);
         std::int16_t& dy = EnemyDY(i);
-        if (onceIn(kWanderOdds, Rnd())) {
-            dx = randomStep(Rnd());
-            dy = randomStep(Rnd());
+        if (onceIn(kWanderOdds, rnd())) {
+            dx = randomStep(rnd());
+            dy = randomStep(rnd());
         }
 
         const float left = static_cast<float>(dx) + enemy.Left;
@@ -96,7 +96,7 @@ void frmZeltor::tmrMoveEnemy_Timer() {
             CrushFlag = true;
     }
 
-    if (!onceIn(kArrivalOdds, Rnd())) return;
+    if (!onceIn(kArrivalOdds, rnd())) return;
     std::int16_t k = 0;
     while (k < kEnemySlots && EnemyFlag(k))
         ++k;
@@ -104,10 +104,10 @@ void frmZeltor::tmrMoveEnemy_Timer() {
 
     Image& arrival = imgEnemy(k);
     arrival.Top = 0;
-    arrival.Left = static_cast<float>(wholePart(Rnd(), static_cast<double>(kEnemyLeftLimit)));
+    arrival.Left = static_cast<float>(wholePart(rnd(), static_cast<double>(kEnemyLeftLimit)));
     arrival.Visible = true;
     EnemyFlag(k) = true;
-    EnemyDX(k) = randomStep(Rnd());
+    EnemyDX(k) = randomStep(rnd());
     EnemyDY(k) = kEnemyStep;
 }
 

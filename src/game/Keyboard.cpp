@@ -11,9 +11,8 @@ constexpr std::int16_t kShipStep = 200;
 constexpr float kBeemOffsetLeft = 300; // the beam leaves from the middle of the ship
 } // namespace
 
-// The key code is read, never written, so the focused control still gets the key; the modifier
-// state is not read at all, so S with Shift held is still S.
-void frmZeltor::Form_KeyDown(std::int16_t& KeyCode, std::int16_t& /*Shift*/) {
+// The modifier state is not read at all, so S with Shift held is still S.
+void frmZeltor::Form_KeyDown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
     if (KeyCode == vbKeyS) cmdStart_Click();
     if (GameoverFlag) return;
     if (KeyCode == vbKeyLeft) ShipDX = -kShipStep;
@@ -29,7 +28,7 @@ void frmZeltor::Form_KeyDown(std::int16_t& KeyCode, std::int16_t& /*Shift*/) {
     }
 }
 
-void frmZeltor::Form_KeyUp(std::int16_t& KeyCode, std::int16_t& /*Shift*/) {
+void frmZeltor::Form_KeyUp(std::int16_t KeyCode, std::int16_t /*Shift*/) {
     // Releasing either key of an axis stops that axis, even while the other is still held.
     if (KeyCode == vbKeyRight || KeyCode == vbKeyLeft) ShipDX = 0;
     if (KeyCode == vbKeyDown || KeyCode == vbKeyUp) ShipDY = 0;

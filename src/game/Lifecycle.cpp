@@ -26,8 +26,8 @@ void frmZeltor::InitGame() {
     txtScore.Text = toDecimalText(Score);
     txtShipleft.Text = toDecimalText(Shipleft);
     lblGameover.Visible = false;
-    tmrCrushAndGameover.setEnabled(false);
-    tmrMoveEnemy.setInterval(kStartPace);
+    tmrCrushAndGameover.Enabled = false;
+    tmrMoveEnemy.Interval = kStartPace;
 }
 
 void frmZeltor::InitShipAndEnemy() {
@@ -53,7 +53,7 @@ void frmZeltor::cmdStart_Click() {
 }
 
 void frmZeltor::cmdClose_Click() {
-    Unload();
+    unload();
 }
 
 GameState frmZeltor::state() const {

@@ -27,7 +27,7 @@ void frmZeltor::tmrMoveShipAndBeem_Timer() {
 
     if (CrushFlag) {
         // Enabling again leaves the countdown running from the crash's first tick.
-        tmrCrushAndGameover.setEnabled(true);
+        tmrCrushAndGameover.Enabled = true;
         imgShipBom.Left = imgShip.Left;
         imgShipBom.Top = imgShip.Top;
         imgShipBom.Visible = true;

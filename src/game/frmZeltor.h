@@ -21,8 +21,8 @@ public:
     void cmdClose_Click() override;
 
     // Keyboard control.
-    void Form_KeyDown(std::int16_t& KeyCode, std::int16_t& Shift) override;
-    void Form_KeyUp(std::int16_t& KeyCode, std::int16_t& Shift) override;
+    void Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) override;
+    void Form_KeyUp(std::int16_t KeyCode, std::int16_t Shift) override;
 
     // The four timers.
     void tmrMoveShipAndBeem_Timer() override;

@@ -5,10 +5,12 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace zeltor {
 
-PlayField::PlayField(const ZeltorForm& form, QWidget* parent)
-    : QFrame(parent), form_(form), damage_(form) {
+PlayField::PlayField(const ZeltorForm& form, QWidget* parent, SpritePictures pictures)
+    : QFrame(parent), form_(form), painter_(std::move(pictures)), damage_(form) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(design::kPicture1BorderPixels);
     // The frame and the starfield cover every pixel, so nothing beneath needs painting first.

@@ -16,7 +16,8 @@ class PlayField : public QFrame {
     Q_OBJECT
 
 public:
-    PlayField(const ZeltorForm& form, QWidget* parent);
+    PlayField(const ZeltorForm& form, QWidget* parent,
+              SpritePictures pictures = SpritePictures::builtIn());
 
     // Schedules a repaint of what has changed in the model since the last call; Qt merges
     // these into one paint per frame.

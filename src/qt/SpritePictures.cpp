@@ -1,7 +1,5 @@
 #include "qt/SpritePictures.h"
 
-#include <QString>
-
 // The pictures live in a static library's resources, which the linker keeps only if something
 // names them; this must run outside any namespace.
 static void initAssets() {
@@ -12,17 +10,23 @@ namespace zeltor {
 
 namespace {
 
-QImage picture(const char* name) {
-    return QImage(QStringLiteral(":/assets/") + QLatin1String(name))
-        .convertToFormat(QImage::Format_RGB32);
+QImage picture(const QString& folder, const char* name) {
+    const QString path = folder + QLatin1String(name);
+    QImage image(path);
+    if (image.isNull()) throw MissingPicture(path);
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
 
-SpritePictures SpritePictures::builtIn() {
+MissingPicture::MissingPicture(const QString& path)
+    : std::runtime_error("cannot load the picture " + path.toStdString()) {}
+
+SpritePictures SpritePictures::load(const QString& folder) {
     initAssets();
-    return {picture("starfield.bmp"), picture("ship.bmp"),     picture("enemy.bmp"),
-            picture("shipbom.bmp"),   picture("enemybom.bmp"), picture("beem.bmp")};
+    return {picture(folder, "starfield.bmp"), picture(folder, "ship.bmp"),
+            picture(folder, "enemy.bmp"),     picture(folder, "shipbom.bmp"),
+            picture(folder, "enemybom.bmp"),  picture(folder, "beem.bmp")};
 }
 
 } // namespace zeltor

@@ -1,8 +1,17 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
+
+#include <stdexcept>
 
 namespace zeltor {
+
+// A picture that could not be read; what() names it.
+class MissingPicture : public std::runtime_error {
+public:
+    explicit MissingPicture(const QString& path);
+};
 
 // The pictures built into the program: the play field's starfield and one picture per kind of
 // sprite. Kept as 32-bit images, so painting copies pixels without a palette lookup.
@@ -14,7 +23,14 @@ struct SpritePictures {
     QImage enemyBom;
     QImage beem;
 
-    static SpritePictures builtIn();
+    // Where the program's own pictures live, among its resources.
+    static inline const QString kBuiltInFolder = QStringLiteral(":/assets/");
+
+    // The six pictures from a folder, by their file names (starfield.bmp, ship.bmp, enemy.bmp,
+    // shipbom.bmp, enemybom.bmp, beem.bmp); throws MissingPicture for the first one that
+    // cannot be read.
+    static SpritePictures load(const QString& folder);
+    static SpritePictures builtIn() { return load(kBuiltInFolder); }
 };
 
 } // namespace zeltor

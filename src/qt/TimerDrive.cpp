@@ -35,8 +35,8 @@ void TimerDrive::catchUp() {
 
 void TimerDrive::ring() {
     service_.serveDue(elapsed());
-    emit served();
     rearm();
+    emit served();
 }
 
 } // namespace zeltor

@@ -21,8 +21,8 @@ public:
     explicit TimerDrive(TimerService& service, QObject* parent = nullptr);
 
     // Sets the alarm for the service's next due moment, or turns it off when no timer is
-    // enabled. To be called after every event, since a handler may start, stop or re-time any
-    // timer.
+    // enabled. The drive does so itself after the timers' events; its owner calls it after
+    // every other event, since a handler may start, stop or re-time any timer.
     void rearm();
     void stop();
 
@@ -39,7 +39,7 @@ public:
     int remainingMs() const { return alarm_.remainingTime(); }
 
 signals:
-    // The due events have run.
+    // The due events have run, and the alarm is set for the next.
     void served();
 
 private:

@@ -69,9 +69,9 @@ void syncText(QLineEdit& box, const TextBox& model) {
 
 } // namespace
 
-ZeltorWindow::ZeltorWindow(RandomSource random)
-    : random_(std::move(random)), form_(timers_, random_), drive_(timers_), lblHiscore_(this),
-      lblScore_(this), lblShipleft_(this), picture1_(form_, this), txtHiscore_(this),
+ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
+    : game_(std::move(random)), drive_(game_.timers), lblHiscore_(this), lblScore_(this),
+      lblShipleft_(this), picture1_(game_.form, this, std::move(pictures)), txtHiscore_(this),
       txtScore_(this), txtShipleft_(this), cmdStart_(this), cmdClose_(this) {
     setWindowTitle(QString::fromUtf8(design::kCaption));
     setWindowIcon(QIcon(QStringLiteral(":/assets/zeltor.ico")));
@@ -80,22 +80,21 @@ ZeltorWindow::ZeltorWindow(RandomSource random)
     buildControls();
     buildTabOrder();
 
-    connect(&cmdStart_, &QPushButton::clicked, this, [this] {
-        drive_.catchUp();
-        form_.cmdStart_Click();
-        afterEvent();
+    connect(&cmdStart_, &QPushButton::clicked, this, [this] { raise(&frmZeltor::cmdStart_Click); });
+    connect(&cmdClose_, &QPushButton::clicked, this, [this] { raise(&frmZeltor::cmdClose_Click); });
+    connect(&preview_, &KeyPreview::keyDown, this,
+            [this](std::int16_t keyCode, std::int16_t shift) {
+                raise(&frmZeltor::Form_KeyDown, keyCode, shift);
+            });
+    connect(&preview_, &KeyPreview::keyUp, this, [this](std::int16_t keyCode, std::int16_t shift) {
+        raise(&frmZeltor::Form_KeyUp, keyCode, shift);
     });
-    connect(&cmdClose_, &QPushButton::clicked, this, [this] {
-        drive_.catchUp();
-        form_.cmdClose_Click();
-        afterEvent();
-    });
-    connect(&preview_, &KeyPreview::keyDown, this, &ZeltorWindow::raiseKeyDown);
-    connect(&preview_, &KeyPreview::keyUp, this, &ZeltorWindow::raiseKeyUp);
-    connect(&drive_, &TimerDrive::served, this, &ZeltorWindow::afterEvent);
+    // The drive sets its own alarm again after the timers' events.
+    connect(&drive_, &TimerDrive::served, this, &ZeltorWindow::showOutcome);
 
-    form_.Form_Load();
-    afterEvent();
+    // The game's Load has run; the view shows what it left.
+    syncView();
+    drive_.rearm();
 
     // The preview watches the top-level window itself, which sees each key once, before the
     // focused control.
@@ -108,14 +107,17 @@ void ZeltorWindow::buildControls() {
     picture1_.setFocusPolicy(Qt::StrongFocus);
     picture1_.setAccessibleName(QStringLiteral("Play field"));
 
-    setUpLabel(lblHiscore_, form_.lblHiscore, design::lblHiscore, txtHiscore_);
-    setUpLabel(lblScore_, form_.lblScore, design::lblScore, txtScore_);
-    setUpLabel(lblShipleft_, form_.lblShipleft, design::lblShipleft, txtShipleft_);
-    setUpBox(txtHiscore_, form_.txtHiscore, design::txtHiscore, form_.lblHiscore);
-    setUpBox(txtScore_, form_.txtScore, design::txtScore, form_.lblScore);
-    setUpBox(txtShipleft_, form_.txtShipleft, design::txtShipleft, form_.lblShipleft);
-    setUpButton(cmdStart_, form_.cmdStart, design::cmdStart);
-    setUpButton(cmdClose_, form_.cmdClose, design::cmdClose);
+    setUpLabel(lblHiscore_, game_.form.lblHiscore, design::lblHiscore, txtHiscore_);
+    setUpLabel(lblScore_, game_.form.lblScore, design::lblScore, txtScore_);
+    setUpLabel(lblShipleft_, game_.form.lblShipleft, design::lblShipleft, txtShipleft_);
+    setUpBox(txtHiscore_, game_.form.txtHiscore, design::txtHiscore, game_.form.lblHiscore);
+    setUpBox(txtScore_, game_.form.txtScore, design::txtScore, game_.form.lblScore);
+    setUpBox(txtShipleft_, game_.form.txtShipleft, design::txtShipleft, game_.form.lblShipleft);
+    setUpButton(cmdStart_, game_.form.cmdStart, design::cmdStart);
+    setUpButton(cmdClose_, game_.form.cmdClose, design::cmdClose);
+    // The arrow keys steer; on a button they would move the focus on.
+    steeringGuard_.watch(&cmdStart_);
+    steeringGuard_.watch(&cmdClose_);
 
     // Named after the controls, so tests and tools can find them.
     picture1_.setObjectName(QStringLiteral("Picture1"));
@@ -147,38 +149,26 @@ void ZeltorWindow::buildTabOrder() {
     stops.front().second->setFocus();
 }
 
-void ZeltorWindow::raiseKeyDown(std::int16_t keyCode, std::int16_t shift) {
-    drive_.catchUp();
-    form_.Form_KeyDown(keyCode, shift);
-    afterEvent();
-}
-
-void ZeltorWindow::raiseKeyUp(std::int16_t keyCode, std::int16_t shift) {
-    drive_.catchUp();
-    form_.Form_KeyUp(keyCode, shift);
-    afterEvent();
-}
-
 void ZeltorWindow::syncView() {
-    syncText(txtHiscore_, form_.txtHiscore);
-    syncText(txtScore_, form_.txtScore);
-    syncText(txtShipleft_, form_.txtShipleft);
+    syncText(txtHiscore_, game_.form.txtHiscore);
+    syncText(txtScore_, game_.form.txtScore);
+    syncText(txtShipleft_, game_.form.txtShipleft);
     picture1_.sync();
 }
 
-void ZeltorWindow::afterEvent() {
-    if (form_.Unloaded()) {
+bool ZeltorWindow::showOutcome() {
+    if (game_.form.unloaded()) {
         close();
-        return;
+        return false;
     }
     syncView();
-    drive_.rearm();
+    return true;
 }
 
 void ZeltorWindow::closeEvent(QCloseEvent* event) {
-    if (!form_.Unloaded()) {
+    if (!game_.form.unloaded()) {
         drive_.catchUp();
-        form_.Unload();
+        game_.form.unload();
     }
     drive_.stop();
     event->accept();

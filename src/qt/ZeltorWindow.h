@@ -1,10 +1,11 @@
 #pragma once
 
-#include "game/frmZeltor.h"
+#include "game/Game.h"
 #include "platform/RandomSource.h"
-#include "platform/TimerService.h"
+#include "qt/DestroyedWindowWatch.h"
 #include "qt/KeyPreview.h"
 #include "qt/PlayField.h"
+#include "qt/SteeringKeyGuard.h"
 #include "qt/TimerDrive.h"
 
 #include <QLabel>
@@ -16,21 +17,22 @@
 
 namespace zeltor {
 
-// frmZeltor on screen. It builds every control at its stored place, raises the window's Load
-// event, and from then on turns each Qt event into the window's event: keys, the two clicks and
-// the timers' alarms. After each event it brings the view up to date with the control model,
-// and closes once the window has been unloaded. It keeps no game state of its own.
+// frmZeltor on screen. It builds every control at its stored place for a loaded Game, and from
+// then on turns each Qt event into the window's event: keys, the two clicks and the timers'
+// alarms. After each event it brings the view up to date with the control model, and closes
+// once the window has been unloaded. It keeps no game state of its own.
 class ZeltorWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ZeltorWindow(RandomSource random = RandomSource::fromEntropy());
+    explicit ZeltorWindow(RandomSource random = RandomSource::fromEntropy(),
+                          SpritePictures pictures = SpritePictures::builtIn());
 
-    frmZeltor& form() { return form_; }
-    const frmZeltor& form() const { return form_; }
+    frmZeltor& form() { return game_.form; }
+    const frmZeltor& form() const { return game_.form; }
 
     // The window's timers and the real clock that drives them, for tests and measurements.
-    const TimerService& timers() const { return timers_; }
+    const TimerService& timers() const { return game_.timers; }
     const TimerDrive& drive() const { return drive_; }
 
     // Shows the control model's current state: the boxes' texts and the play field.
@@ -43,15 +45,26 @@ protected:
 private:
     void buildControls();
     void buildTabOrder();
-    void afterEvent();
-    void raiseKeyDown(std::int16_t keyCode, std::int16_t shift);
-    void raiseKeyUp(std::int16_t keyCode, std::int16_t shift);
 
-    TimerService timers_;
-    RandomSource random_;
-    frmZeltor form_;
+    // Raises one of the window's events, shows its outcome and sets the timer drive's alarm
+    // afresh, since a handler may start, stop or re-time any timer. First the timer clock moves
+    // to the real now, so that the handler's writes count from the moment of the event.
+    template <typename... Params, typename... Args>
+    void raise(void (frmZeltor::*handler)(Params...), Args... args) {
+        drive_.catchUp();
+        (game_.form.*handler)(args...);
+        if (showOutcome()) drive_.rearm();
+    }
+
+    // After any event: closes the window once it has been unloaded, otherwise brings the view
+    // up to date. Whether the window is still open.
+    bool showOutcome();
+
+    Game game_;
     TimerDrive drive_;
     KeyPreview preview_;
+    SteeringKeyGuard steeringGuard_;
+    DestroyedWindowWatch destroyedWatch_{*this};
 
     // In creation order, which is also the order on screen from back to front: the labels lie
     // behind the boxes they overlap by one row.

@@ -1,6 +1,7 @@
 // Zeltor: one window, frmZeltor, whose events drive the whole game. The program ends when the
 // window closes.
-#include "qt/ZeltorWindow.h"
+#include "qt/SpritePictures.h"
+#include "qt/ZeltorProgram.h"
 
 #include <QApplication>
 
@@ -8,7 +9,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELTOR_APP_ID));
-    zeltor::ZeltorWindow window;
-    window.show();
-    return app.exec();
+    return zeltor::runZeltor(zeltor::SpritePictures::kBuiltInFolder);
 }

@@ -51,7 +51,7 @@ std::optional<std::string> EpisodeRun::checkPoint() {
         lastHiscore_ = form.txtHiscore.Text;
     }
     const std::int16_t score = form.variables().Score;
-    if (form.tmrMoveEnemy.Interval() == 5) ++coverage_.fastestPace;
+    if (form.tmrMoveEnemy.Interval == 5) ++coverage_.fastestPace;
     if (score == 32700) ++coverage_.scoreLimit;
     if (score > coverage_.topScore) coverage_.topScore = score;
     return check_(form);

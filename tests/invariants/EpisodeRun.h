@@ -31,7 +31,7 @@ public:
     const frmZeltor& form() const { return simulation_.form(); }
     const TimerService& timers() const { return simulation_.timers(); }
     const RandomSource& random() const { return simulation_.random(); }
-    bool closed() const { return form().Unloaded(); }
+    bool closed() const { return form().unloaded(); }
     const Coverage& coverage() const { return coverage_; }
 
 private:

@@ -78,7 +78,7 @@ FuzzEvent EventStream::fireEnabledTimer(const frmZeltor& form) {
     };
     std::vector<FormTimer> enabled;
     for (const Weighted& timer : timers)
-        if (timer.control.Enabled())
+        if (timer.control.Enabled)
             enabled.insert(enabled.end(), static_cast<std::size_t>(timer.weight), timer.timer);
     if (enabled.empty()) return Advance{0};
     return Fire{
@@ -139,7 +139,7 @@ void EventStream::queueSkilledPlay(const frmZeltor& form) {
         return;
     case GameState::Crashed:
         // The ship tick starts the crash countdown; its event ends the crash at once.
-        pending_.push_back(form.tmrCrushAndGameover.Enabled()
+        pending_.push_back(form.tmrCrushAndGameover.Enabled
                                ? FuzzEvent(Fire{FormTimer::CrushAndGameover})
                                : FuzzEvent(Fire{FormTimer::MoveShipAndBeem}));
         return;

@@ -35,9 +35,9 @@ std::string wholeState(const frmZeltor& form, const TimerService& timers,
         << form.txtShipleft.Text << ' ' << form.lblGameover.Visible << " timers";
     for (const Timer* timer : {&form.tmrMoveShipAndBeem, &form.tmrMoveEnemy, &form.tmrWipeEnemyBom,
                                &form.tmrCrushAndGameover})
-        out << ' ' << timer->Enabled() << '/' << timer->Interval() << '/'
+        out << ' ' << timer->Enabled << '/' << timer->Interval << '/'
             << timers.dueOf(timer->id()).value_or(-1);
-    out << " unloaded " << form.Unloaded();
+    out << " unloaded " << form.unloaded();
     return out.str();
 }
 
@@ -51,7 +51,7 @@ std::string stateAfterScript(const std::string& script) {
         const sim::Command command = sim::parseCommand(line);
         if (std::holds_alternative<sim::Dump>(command)) continue;
         simulation.run(command);
-        if (simulation.form().Unloaded()) break;
+        if (simulation.form().unloaded()) break;
     }
     return wholeState(simulation.form(), simulation.timers(), simulation.random());
 }

@@ -1,8 +1,7 @@
 // The invariant check itself: it passes every state the rules reach and names each broken one.
 #include "Invariants.h"
 
-#include "platform/RandomSource.h"
-#include "platform/TimerService.h"
+#include "game/Game.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +19,10 @@ struct CheckCase {
 
 class UnitInvariantCheck : public ::testing::TestWithParam<CheckCase> {
 protected:
-    UnitInvariantCheck() {
-        form.Form_Load();
-        form.cmdStart_Click();
-    }
+    UnitInvariantCheck() { form.cmdStart_Click(); }
 
-    TimerService timers;
-    RandomSource random;
-    frmZeltor form{timers, random};
+    Game game;
+    frmZeltor& form = game.form;
 };
 
 void liveEnemy(frmZeltor& form, std::int16_t slot, float left, float top) {
@@ -58,7 +53,7 @@ const CheckCase kCases[] = {
     {"CrashUnderWay",
      [](frmZeltor& f) {
          f.variables().CrushFlag = true;
-         f.tmrCrushAndGameover.setEnabled(true);
+         f.tmrCrushAndGameover.Enabled = true;
      },
      ""},
     {"EnemiesAtTheEdges",
@@ -84,7 +79,7 @@ const CheckCase kCases[] = {
          f.variables().Score = 32700;
          f.txtScore.Text = std::string("32700");
          f.txtHiscore.Text = std::string("32700");
-         f.tmrMoveEnemy.setInterval(5);
+         f.tmrMoveEnemy.Interval = 5;
      },
      ""},
     {"NoShipWhilePlaying",
@@ -99,7 +94,7 @@ const CheckCase kCases[] = {
          f.variables().CrushFlag = true;
      },
      "CrushFlag"},
-    {"CrashTimerWhilePlaying", [](frmZeltor& f) { f.tmrCrushAndGameover.setEnabled(true); },
+    {"CrashTimerWhilePlaying", [](frmZeltor& f) { f.tmrCrushAndGameover.Enabled = true; },
      "tmrCrushAndGameover"},
     {"NegativeShipsWhileStopped",
      [](frmZeltor& f) {
@@ -136,8 +131,7 @@ const CheckCase kCases[] = {
     {"StaleShipsBox", [](frmZeltor& f) { f.variables().Shipleft = 2; }, "txtShipleft"},
     {"HighScoreNotAScore", [](frmZeltor& f) { f.txtHiscore.Text = std::string("250"); },
      "txtHiscore"},
-    {"PaceOfFifteen", [](frmZeltor& f) { f.tmrMoveEnemy.setInterval(15); },
-     "tmrMoveEnemy.Interval"},
+    {"PaceOfFifteen", [](frmZeltor& f) { f.tmrMoveEnemy.Interval = 15; }, "tmrMoveEnemy.Interval"},
 };
 
 INSTANTIATE_TEST_SUITE_P(, UnitInvariantCheck, ::testing::ValuesIn(kCases),

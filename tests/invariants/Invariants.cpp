@@ -32,7 +32,7 @@ std::optional<std::string> findBrokenInvariant(const frmZeltor& form) {
     if (!v.GameoverFlag && v.Shipleft < 1)
         return "Shipleft is " + std::to_string(v.Shipleft) + " while GameoverFlag is false";
     if (v.GameoverFlag && v.CrushFlag) return "CrushFlag is true while GameoverFlag is true";
-    if (form.tmrCrushAndGameover.Enabled() && form.state() != GameState::Crashed)
+    if (form.tmrCrushAndGameover.Enabled && form.state() != GameState::Crashed)
         return "tmrCrushAndGameover is enabled outside a crash";
     if (v.Shipleft < 0 || v.Shipleft > 3)
         return "Shipleft is " + std::to_string(v.Shipleft) + ", outside 0 to 3";
@@ -77,7 +77,7 @@ std::optional<std::string> findBrokenInvariant(const frmZeltor& form) {
     if (!hiscore || *hiscore < 0 || *hiscore > 32700 || *hiscore % 100 != 0)
         return "txtHiscore shows \"" + form.txtHiscore.Text + "\"";
 
-    const std::uint16_t pace = form.tmrMoveEnemy.Interval();
+    const std::uint16_t pace = form.tmrMoveEnemy.Interval;
     if (pace != 30 && pace != 20 && pace != 10 && pace != 5)
         return "tmrMoveEnemy.Interval is " + std::to_string(pace);
     return std::nullopt;

@@ -23,8 +23,8 @@ TEST(SimSimulation, StartsLoadedAtTimeZero) {
     EXPECT_EQ(form.txtShipleft.Text, "3");
     EXPECT_EQ(simulation.timers().dueOf(form.tmrMoveShipAndBeem.id()), 15'625);
     EXPECT_EQ(simulation.timers().dueOf(form.tmrMoveEnemy.id()), 30'000);
-    EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled());
-    EXPECT_FALSE(form.tmrCrushAndGameover.Enabled());
+    EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled);
+    EXPECT_FALSE(form.tmrCrushAndGameover.Enabled);
     EXPECT_EQ(simulation.random().served(), 0u);
 }
 
@@ -48,7 +48,7 @@ TEST(SimSimulation, AdvanceRaisesEachEventAtItsInstant) {
 TEST(SimSimulation, AnIntervalChangeDuringAnAdvanceTakesEffectAtOnce) {
     Simulation simulation;
     play(simulation, "click start\nset Score 600\nrand 0.5 0.5 0.5\nadvance 55");
-    EXPECT_EQ(simulation.form().tmrMoveEnemy.Interval(), 20);
+    EXPECT_EQ(simulation.form().tmrMoveEnemy.Interval, 20);
     EXPECT_EQ(simulation.random().served(), 2u); // one arrival draw at 30 ms and one at 50 ms
     play(simulation, "advance 15");
     EXPECT_EQ(simulation.random().served(), 3u); // and at 70 ms
@@ -64,7 +64,7 @@ TEST(SimSimulation, SetGoesThroughTheTimerService) {
     EXPECT_TRUE(form.imgEnemyBom.Visible);
     play(simulation, "advance 1"); // 100 ms after the first enabling
     EXPECT_FALSE(form.imgEnemyBom.Visible);
-    EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled());
+    EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled);
 
     play(simulation, "set tmrMoveEnemy.Interval 100");
     EXPECT_EQ(simulation.timers().dueOf(form.tmrMoveEnemy.id()), 210'000);
@@ -82,7 +82,7 @@ TEST(SimSimulation, FireRaisesTheEventWithoutTouchingTheCountdown) {
 
     play(simulation, "set imgEnemyBom.Visible true\nfire tmrWipeEnemyBom");
     EXPECT_FALSE(form.imgEnemyBom.Visible);
-    EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled());
+    EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled);
     EXPECT_EQ(simulation.clockMs(), 5.0);
 }
 

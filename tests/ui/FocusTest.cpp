@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zeltor::test {
@@ -29,6 +31,63 @@ TEST_F(UiFocus, TabAndShiftTabGoRoundTheTabOrder) {
     }
 }
 
+// The arrow keys steer the ship and never move the focus, whichever control has it: a push
+// button would otherwise pass the focus to its neighbour, and START to CLOSE.
+TEST_F(UiFocus, ArrowKeysSteerAndLeaveTheFocusWhereItWas) {
+    QTest::keyClick(handle(), Qt::Key_S);
+    ASSERT_EQ(window.form().state(), GameState::Playing);
+    const struct {
+        Qt::Key key;
+        std::int16_t FormVariables::*step;
+        std::int16_t value;
+    } arrows[] = {
+        {Qt::Key_Left, &FormVariables::ShipDX, -200},
+        {Qt::Key_Right, &FormVariables::ShipDX, 200},
+        {Qt::Key_Up, &FormVariables::ShipDY, -200},
+        {Qt::Key_Down, &FormVariables::ShipDY, 200},
+    };
+    for (const char* name :
+         {"Picture1", "txtHiscore", "txtScore", "txtShipleft", "cmdStart", "cmdClose"}) {
+        control(name).setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focusedName(), name);
+        for (const auto& arrow : arrows) {
+            SCOPED_TRACE(std::string(name) + ", key " + std::to_string(arrow.key));
+            QTest::keyPress(handle(), arrow.key);
+            EXPECT_EQ(window.form().variables().*arrow.step, arrow.value);
+            EXPECT_EQ(focusedName(), name);
+            QTest::keyRelease(handle(), arrow.key);
+            EXPECT_EQ(window.form().variables().*arrow.step, 0);
+            EXPECT_EQ(focusedName(), name);
+        }
+    }
+    EXPECT_FALSE(window.form().unloaded());
+}
+
+// A keyboard player tabs to START and presses it with the space bar, steers, fires: the game
+// runs on, with the focus still on START, which the space bar presses again to no effect.
+TEST_F(UiFocus, SteeringFromStartNeverReachesClose) {
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(handle(), Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "cmdStart");
+    QTest::keyClick(handle(), Qt::Key_Space);
+    ASSERT_EQ(window.form().state(), GameState::Playing);
+
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up}) {
+        QTest::keyClick(handle(), key);
+        QTest::keyClick(handle(), Qt::Key_Space);
+    }
+    EXPECT_FALSE(window.form().unloaded());
+    EXPECT_EQ(window.form().state(), GameState::Playing);
+    EXPECT_TRUE(window.form().variables().BeemFlag);
+    EXPECT_EQ(focusedName(), "cmdStart");
+
+    // Tab still moves on, and the space bar presses the button it lands on.
+    QTest::keyClick(handle(), Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "cmdClose");
+    QTest::keyClick(handle(), Qt::Key_Space);
+    EXPECT_TRUE(window.form().unloaded());
+}
+
 // A mouse click on START starts the game but leaves the focus where it was, so the space bar
 // then fires instead of pressing START again.
 TEST_F(UiFocus, ClickOnStartLeavesTheFocusOnThePlayField) {
@@ -49,7 +108,7 @@ TEST_F(UiFocus, EnterPressesNoButton) {
     }
     QTest::keyClick(handle(), Qt::Key_Return);
     EXPECT_EQ(window.form().state(), GameState::Stopped);
-    EXPECT_FALSE(window.form().Unloaded());
+    EXPECT_FALSE(window.form().unloaded());
 }
 
 // The locked boxes take the focus and let their text be selected, but typing, deleting and

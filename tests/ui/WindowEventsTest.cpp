@@ -1,5 +1,6 @@
 #include "ShownWindow.h"
 
+#include "qt/DestroyedWindowWatch.h"
 #include "qt/SpritePictures.h"
 
 #include <QKeyEvent>
@@ -9,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <xcb/xcb.h>
 
 namespace zeltor::test {
 namespace {
@@ -33,7 +36,7 @@ TEST(UiWindowStartUp, LoadRunsBeforeTheWindowIsShown) {
 // A click on CLOSE unloads the window, which then closes.
 TEST_F(UiWindowEvents, CloseClickUnloadsAndClosesTheWindow) {
     QTest::mouseClick(&control("cmdClose"), Qt::LeftButton);
-    EXPECT_TRUE(window.form().Unloaded());
+    EXPECT_TRUE(window.form().unloaded());
     EXPECT_FALSE(window.isVisible());
 }
 
@@ -43,7 +46,7 @@ TEST_F(UiWindowEvents, FrameCloseButtonEndsAGameWithoutAnyRule) {
     ASSERT_EQ(window.form().state(), GameState::Playing);
     window.close();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(window.form().Unloaded());
+    EXPECT_TRUE(window.form().unloaded());
     EXPECT_EQ(window.form().state(), GameState::Playing);
     EXPECT_EQ(window.form().txtShipleft.Text, "3");
 }
@@ -63,7 +66,7 @@ class UiWindowStart : public ShownWindow, public ::testing::WithParamInterface<S
 // due 30 ms after START.
 TEST_P(UiWindowStart, CountsTheEnemiesIntervalFromTheMomentOfStart) {
     frmZeltor& form = window.form();
-    form.tmrMoveEnemy.setInterval(20); // as a game above 500 points leaves it
+    form.tmrMoveEnemy.Interval = 20; // as a game above 500 points leaves it
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // no alarm is served meanwhile
     const TimerService::Micros before = window.drive().elapsed();
     // Both delivered at once, with no turn of the event loop that could serve an alarm first.
@@ -75,7 +78,7 @@ TEST_P(UiWindowStart, CountsTheEnemiesIntervalFromTheMomentOfStart) {
     }
     const TimerService::Micros after = window.drive().elapsed();
     ASSERT_EQ(form.state(), GameState::Playing);
-    ASSERT_EQ(form.tmrMoveEnemy.Interval(), 30);
+    ASSERT_EQ(form.tmrMoveEnemy.Interval, 30);
     const std::optional<TimerService::Micros> due = window.timers().dueOf(form.tmrMoveEnemy.id());
     ASSERT_TRUE(due.has_value());
     EXPECT_GE(*due, before + 30'000);
@@ -86,6 +89,40 @@ INSTANTIATE_TEST_SUITE_P(, UiWindowStart,
                          ::testing::Values(StartCase{"Button", StartBy::Button},
                                            StartCase{"SKey", StartBy::SKey}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Another program destroying the native window closes the window as its frame's close button
+// does; the destruction of any other window, or another kind of event, leaves it alone.
+TEST_F(UiWindowEvents, DestroyedNativeWindowClosesTheWindow) {
+    DestroyedWindowWatch watch(window);
+    const auto destroyNotify = [](WId id) {
+        xcb_destroy_notify_event_t event{};
+        event.response_type = XCB_DESTROY_NOTIFY;
+        event.event = static_cast<xcb_window_t>(id);
+        event.window = static_cast<xcb_window_t>(id);
+        return event;
+    };
+    const auto deliver = [&](const char* type, auto event) {
+        qintptr result = 0;
+        return watch.nativeEventFilter(type, &event, &result);
+    };
+    QTest::keyClick(handle(), Qt::Key_S);
+    ASSERT_EQ(window.form().state(), GameState::Playing);
+
+    EXPECT_FALSE(deliver("xcb_generic_event_t", destroyNotify(window.winId() + 1)));
+    xcb_unmap_notify_event_t unmap{};
+    unmap.response_type = XCB_UNMAP_NOTIFY;
+    unmap.window = static_cast<xcb_window_t>(window.winId());
+    EXPECT_FALSE(deliver("xcb_generic_event_t", unmap));
+    EXPECT_FALSE(deliver("windows_generic_MSG", destroyNotify(window.winId())));
+    ASSERT_TRUE(window.isVisible());
+    ASSERT_FALSE(window.form().unloaded());
+
+    auto sent = destroyNotify(window.winId());
+    sent.response_type |= 0x80; // as another client's SendEvent delivers it
+    EXPECT_FALSE(deliver("xcb_generic_event_t", sent));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.form().unloaded());
+}
 
 // The real-time timers carry a held Left to the ship's left limit.
 TEST_F(UiWindowEvents, HeldLeftCarriesTheShipToItsLimit) {

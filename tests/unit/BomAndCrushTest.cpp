@@ -23,7 +23,7 @@ protected:
         vars().Shipleft = shipsLeft;
         form.txtShipleft.Text = std::to_string(shipsLeft);
         vars().CrushFlag = true;
-        form.tmrCrushAndGameover.setEnabled(true);
+        form.tmrCrushAndGameover.Enabled = true;
         form.tmrCrushAndGameover_Timer();
     }
 };
@@ -45,7 +45,7 @@ TEST_F(UnitBomAndCrush, WipeComes100MsAfterTheFirstShot) {
     EXPECT_TRUE(form.imgEnemyBom.Visible);
     timers.advanceTo(firstShot + 100 * kMs);
     EXPECT_FALSE(form.imgEnemyBom.Visible);
-    EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled());
+    EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled);
 
     form.imgEnemyBom.Visible = true;
     advanceBy(500 * kMs);
@@ -77,9 +77,9 @@ TEST_P(UnitBomAndCrushReset, ResetLeavesTheWipeCounting) {
         break;
     }
     EXPECT_FALSE(form.imgEnemyBom.Visible);
-    EXPECT_TRUE(form.tmrWipeEnemyBom.Enabled());
+    EXPECT_TRUE(form.tmrWipeEnemyBom.Enabled);
     timers.advanceTo(shot + 100 * kMs);
-    EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled());
+    EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled);
     EXPECT_FALSE(form.imgEnemyBom.Visible);
 }
 
@@ -124,7 +124,7 @@ TEST_P(UnitBomAndCrushCrash, CrashEvent) {
 
     crashWith(c.shipsBefore);
 
-    EXPECT_FALSE(form.tmrCrushAndGameover.Enabled());
+    EXPECT_FALSE(form.tmrCrushAndGameover.Enabled);
     EXPECT_FALSE(vars().CrushFlag);
     EXPECT_EQ(vars().Shipleft, c.shipsBefore - 1);
     EXPECT_EQ(form.txtShipleft.Text, c.shipleftText);
@@ -224,7 +224,7 @@ TEST_F(UnitBomAndCrush, SeveralEnemiesTouchingCostOneShip) {
     placeEnemy(1, 2700, 4900);
     scriptQuietDraws(1000); // the enemies stay on the ship and nobody arrives
     advanceBy(100 * kMs);
-    ASSERT_TRUE(form.tmrCrushAndGameover.Enabled());
+    ASSERT_TRUE(form.tmrCrushAndGameover.Enabled);
     const Micros crashDue = *timers.dueOf(form.tmrCrushAndGameover.id());
 
     timers.advanceTo(crashDue - 1);
@@ -234,7 +234,7 @@ TEST_F(UnitBomAndCrush, SeveralEnemiesTouchingCostOneShip) {
     EXPECT_EQ(vars().Shipleft, 2);
     EXPECT_EQ(form.txtShipleft.Text, "2");
     EXPECT_EQ(form.state(), GameState::Playing);
-    EXPECT_FALSE(form.tmrCrushAndGameover.Enabled());
+    EXPECT_FALSE(form.tmrCrushAndGameover.Enabled);
 }
 
 // At the 16-bit limit a hit still destroys the enemy and shows the explosion, but the score
@@ -247,7 +247,7 @@ TEST_F(UnitBomAndCrush, ScoreLimit) {
         SCOPED_TRACE("score " + std::to_string(c.before));
         vars().GameoverFlag = true;
         startGame();
-        form.tmrWipeEnemyBom.setEnabled(false);
+        form.tmrWipeEnemyBom.Enabled = false;
         vars().Score = c.before;
         form.txtScore.Text = std::to_string(c.before);
         shootEnemyAt(2000, 2000);
@@ -256,7 +256,7 @@ TEST_F(UnitBomAndCrush, ScoreLimit) {
         EXPECT_FALSE(vars().EnemyFlag(0));
         EXPECT_FALSE(form.imgEnemy(0).Visible);
         EXPECT_FALSE(vars().BeemFlag);
-        EXPECT_TRUE(form.tmrWipeEnemyBom.Enabled());
+        EXPECT_TRUE(form.tmrWipeEnemyBom.Enabled);
         EXPECT_EQ(form.imgEnemyBom.Left, 2000.0f);
     }
 }

@@ -208,7 +208,7 @@ TEST_P(UnitEnemyTickHit, HitWindow) {
     EXPECT_EQ(vars().Score, c.hits ? 100 : 0);
     EXPECT_EQ(form.txtScore.Text, c.hits ? "100" : "0");
     EXPECT_EQ(form.imgEnemyBom.Visible, c.hits);
-    EXPECT_EQ(form.tmrWipeEnemyBom.Enabled(), c.hits);
+    EXPECT_EQ(form.tmrWipeEnemyBom.Enabled, c.hits);
     if (c.hits) {
         EXPECT_EQ(form.imgEnemyBom.Left, 2000.0f);
         EXPECT_EQ(form.imgEnemyBom.Top, 2000.0f);
@@ -378,7 +378,7 @@ TEST_F(UnitEnemyTick, PaceByScore) {
         vars().Score = c.score;
         script({0.9f});
         form.tmrMoveEnemy_Timer();
-        EXPECT_EQ(form.tmrMoveEnemy.Interval(), c.interval);
+        EXPECT_EQ(form.tmrMoveEnemy.Interval, c.interval);
     }
 }
 
@@ -391,11 +391,11 @@ TEST_F(UnitEnemyTick, HitChangesThePaceFromTheNextTick) {
     script({0.5f, 0.9f});
     form.tmrMoveEnemy_Timer();
     EXPECT_EQ(vars().Score, 600);
-    EXPECT_EQ(form.tmrMoveEnemy.Interval(), 30);
+    EXPECT_EQ(form.tmrMoveEnemy.Interval, 30);
 
     script({0.9f});
     form.tmrMoveEnemy_Timer();
-    EXPECT_EQ(form.tmrMoveEnemy.Interval(), 20);
+    EXPECT_EQ(form.tmrMoveEnemy.Interval, 20);
 }
 
 // While no game runs the tick takes no draw, writes no Interval and moves nothing.
@@ -405,7 +405,7 @@ TEST_F(UnitEnemyTick, StoppedTickDoesNothing) {
     placeShip(2000, 2000);
     form.tmrMoveEnemy_Timer();
     EXPECT_EQ(random.served(), 0u);
-    EXPECT_EQ(form.tmrMoveEnemy.Interval(), 30);
+    EXPECT_EQ(form.tmrMoveEnemy.Interval, 30);
     EXPECT_EQ(form.imgEnemy(0).Left, 2000.0f);
     EXPECT_FALSE(vars().CrushFlag);
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "game/frmZeltor.h"
+#include "game/Game.h"
 #include "platform/KeyCodes.h"
-#include "platform/RandomSource.h"
-#include "platform/TimerService.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +18,6 @@ inline constexpr Micros kMs = 1000;
 // drive the clock, so each test shows only the situation it is about.
 class GameFixture : public ::testing::Test {
 protected:
-    GameFixture() { form.Form_Load(); }
-
     FormVariables& vars() { return form.variables(); }
 
     // A running game on a fresh field, as START leaves it.
@@ -79,15 +75,16 @@ protected:
     // Only the one-shot timers stay on the clock, so a test can call the ticks itself at the
     // instants it chooses while the clock decides when the one-shots fire.
     void quietPeriodicTicks() {
-        form.tmrMoveShipAndBeem.setEnabled(false);
-        form.tmrMoveEnemy.setEnabled(false);
+        form.tmrMoveShipAndBeem.Enabled = false;
+        form.tmrMoveEnemy.Enabled = false;
     }
 
     void advanceBy(Micros span) { timers.advanceTo(timers.now() + span); }
 
-    TimerService timers;
-    RandomSource random;
-    frmZeltor form{timers, random};
+    Game game;
+    TimerService& timers = game.timers;
+    RandomSource& random = game.random;
+    frmZeltor& form = game.form;
 };
 
 } // namespace zeltor::test

@@ -26,7 +26,6 @@ struct KeyCase {
 class UnitKeyboardTable : public GameFixture, public ::testing::WithParamInterface<KeyCase> {};
 
 // Each key, down or up, in each state: the steps it leaves, whether it fires, the state after.
-// The handlers never write back the key code or the modifier state.
 TEST_P(UnitKeyboardTable, KeyEffect) {
     const KeyCase& c = GetParam();
     if (c.setting != Setting::Stopped) startGame();
@@ -43,15 +42,11 @@ TEST_P(UnitKeyboardTable, KeyEffect) {
     vars().ShipDX = c.priorDX;
     vars().ShipDY = c.priorDY;
 
-    std::int16_t key = c.key;
-    std::int16_t shift = c.shift;
     if (c.down)
-        form.Form_KeyDown(key, shift);
+        keyDown(c.key, c.shift);
     else
-        form.Form_KeyUp(key, shift);
+        keyUp(c.key, c.shift);
 
-    EXPECT_EQ(key, c.key);
-    EXPECT_EQ(shift, c.shift);
     EXPECT_EQ(vars().ShipDX, c.expectedDX);
     EXPECT_EQ(vars().ShipDY, c.expectedDY);
     EXPECT_EQ(form.state(), c.after);

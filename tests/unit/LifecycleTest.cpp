@@ -54,14 +54,14 @@ TEST_F(UnitLifecycle, LoadTurnsTheStoredWindowIntoAStoppedGame) {
     EXPECT_EQ(created.variables().Shipleft, 3);
     EXPECT_EQ(created.variables().Hiscore, 0);
     expectFieldReset(created);
-    EXPECT_TRUE(created.tmrMoveShipAndBeem.Enabled());
-    EXPECT_EQ(created.tmrMoveShipAndBeem.Interval(), 1);
-    EXPECT_TRUE(created.tmrMoveEnemy.Enabled());
-    EXPECT_EQ(created.tmrMoveEnemy.Interval(), 30);
-    EXPECT_FALSE(created.tmrWipeEnemyBom.Enabled());
-    EXPECT_EQ(created.tmrWipeEnemyBom.Interval(), 100);
-    EXPECT_FALSE(created.tmrCrushAndGameover.Enabled());
-    EXPECT_EQ(created.tmrCrushAndGameover.Interval(), 3000);
+    EXPECT_TRUE(created.tmrMoveShipAndBeem.Enabled);
+    EXPECT_EQ(created.tmrMoveShipAndBeem.Interval, 1);
+    EXPECT_TRUE(created.tmrMoveEnemy.Enabled);
+    EXPECT_EQ(created.tmrMoveEnemy.Interval, 30);
+    EXPECT_FALSE(created.tmrWipeEnemyBom.Enabled);
+    EXPECT_EQ(created.tmrWipeEnemyBom.Interval, 100);
+    EXPECT_FALSE(created.tmrCrushAndGameover.Enabled);
+    EXPECT_EQ(created.tmrCrushAndGameover.Interval, 3000);
 }
 
 // Until START nothing moves and no draw is taken, although both ticks keep firing.
@@ -87,12 +87,12 @@ TEST_P(UnitLifecycleStart, StartInEachState) {
     // A game well under way: points, a lost ship, a quick pace, things on the field.
     vars().GameoverFlag = GetParam().before == GameState::Stopped;
     vars().CrushFlag = GetParam().before == GameState::Crashed;
-    if (vars().CrushFlag) form.tmrCrushAndGameover.setEnabled(true);
+    if (vars().CrushFlag) form.tmrCrushAndGameover.Enabled = true;
     vars().Score = 3100;
     form.txtScore.Text = "3100";
     vars().Shipleft = 2;
     form.txtShipleft.Text = "2";
-    form.tmrMoveEnemy.setInterval(10);
+    form.tmrMoveEnemy.Interval = 10;
     placeShip(1000, 1000);
     vars().ShipDX = 200;
     placeEnemy(3, 500, 600, 200, 0);
@@ -108,7 +108,7 @@ TEST_P(UnitLifecycleStart, StartInEachState) {
         EXPECT_EQ(form.txtScore.Text, "0");
         EXPECT_EQ(vars().Shipleft, 3);
         EXPECT_EQ(form.txtShipleft.Text, "3");
-        EXPECT_EQ(form.tmrMoveEnemy.Interval(), 30);
+        EXPECT_EQ(form.tmrMoveEnemy.Interval, 30);
         expectFieldReset(form);
     } else {
         EXPECT_EQ(form.state(), GetParam().before);
@@ -116,13 +116,13 @@ TEST_P(UnitLifecycleStart, StartInEachState) {
         EXPECT_EQ(form.txtScore.Text, "3100");
         EXPECT_EQ(vars().Shipleft, 2);
         EXPECT_EQ(form.txtShipleft.Text, "2");
-        EXPECT_EQ(form.tmrMoveEnemy.Interval(), 10);
+        EXPECT_EQ(form.tmrMoveEnemy.Interval, 10);
         EXPECT_EQ(form.imgShip.Left, 1000.0f);
         EXPECT_EQ(vars().ShipDX, 200);
         EXPECT_TRUE(vars().EnemyFlag(3));
         EXPECT_TRUE(vars().BeemFlag);
         EXPECT_TRUE(form.imgEnemyBom.Visible);
-        EXPECT_EQ(form.tmrCrushAndGameover.Enabled(), GetParam().before == GameState::Crashed);
+        EXPECT_EQ(form.tmrCrushAndGameover.Enabled, GetParam().before == GameState::Crashed);
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(UnitLifecycle, StartAfterALostGame) {
     form.txtShipleft.Text = "0";
     form.txtHiscore.Text = "5200";
     form.lblGameover.Visible = true;
-    form.tmrMoveEnemy.setInterval(5);
+    form.tmrMoveEnemy.Interval = 5;
 
     form.cmdStart_Click();
 
@@ -155,7 +155,7 @@ TEST_F(UnitLifecycle, StartAfterALostGame) {
     EXPECT_FALSE(form.lblGameover.Visible);
     EXPECT_EQ(form.txtHiscore.Text, "5200");
     EXPECT_EQ(vars().Hiscore, 5200);
-    EXPECT_EQ(form.tmrMoveEnemy.Interval(), 30);
+    EXPECT_EQ(form.tmrMoveEnemy.Interval, 30);
     EXPECT_EQ(timers.dueOf(form.tmrMoveEnemy.id()), timers.now() + 30 * kMs);
 }
 
@@ -184,16 +184,16 @@ TEST_P(UnitLifecycleClose, CloseUnloads) {
         shipTicks(1);
     }
     form.imgEnemyBom.Visible = true;
-    form.tmrWipeEnemyBom.setEnabled(true);
+    form.tmrWipeEnemyBom.Enabled = true;
     vars().ShipDX = 200;
 
     form.cmdClose_Click();
 
-    EXPECT_TRUE(form.Unloaded());
-    EXPECT_FALSE(form.tmrMoveShipAndBeem.Enabled());
-    EXPECT_FALSE(form.tmrMoveEnemy.Enabled());
-    EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled());
-    EXPECT_FALSE(form.tmrCrushAndGameover.Enabled());
+    EXPECT_TRUE(form.unloaded());
+    EXPECT_FALSE(form.tmrMoveShipAndBeem.Enabled);
+    EXPECT_FALSE(form.tmrMoveEnemy.Enabled);
+    EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled);
+    EXPECT_FALSE(form.tmrCrushAndGameover.Enabled);
     EXPECT_EQ(timers.nextDue(), std::nullopt);
     const std::uint64_t drawsBefore = random.served();
     advanceBy(5000 * kMs);

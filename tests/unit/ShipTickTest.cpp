@@ -140,7 +140,7 @@ TEST_F(UnitShipTick, StoppedTickDoesNothing) {
     EXPECT_EQ(form.imgBeem.Top, 3000.0f);
     EXPECT_TRUE(vars().BeemFlag);
     EXPECT_FALSE(form.imgShipBom.Visible);
-    EXPECT_FALSE(form.tmrCrushAndGameover.Enabled());
+    EXPECT_FALSE(form.tmrCrushAndGameover.Enabled);
 }
 
 // During a crash the ship stands still whatever its steps, imgShipBom is put over it on every
@@ -152,7 +152,7 @@ TEST_F(UnitShipTick, CrashHoldsTheShipUnderItsExplosion) {
     vars().ShipDX = 200;
     vars().ShipDY = -200;
     shipTicks(1);
-    EXPECT_TRUE(form.tmrCrushAndGameover.Enabled());
+    EXPECT_TRUE(form.tmrCrushAndGameover.Enabled);
     EXPECT_TRUE(form.imgShipBom.Visible);
     EXPECT_EQ(form.imgShipBom.Left, 1000.0f);
     EXPECT_EQ(form.imgShipBom.Top, 2000.0f);
@@ -181,7 +181,7 @@ TEST_F(UnitShipTick, CrashEventComes3000MsAfterTheFirstEnabling) {
     startCrashedGame();
     const Micros firstTick = *timers.dueOf(form.tmrMoveShipAndBeem.id());
     timers.advanceTo(firstTick);
-    ASSERT_TRUE(form.tmrCrushAndGameover.Enabled());
+    ASSERT_TRUE(form.tmrCrushAndGameover.Enabled);
     const Micros crashDue = firstTick + 3000 * kMs;
     EXPECT_EQ(timers.dueOf(form.tmrCrushAndGameover.id()), crashDue);
 
@@ -193,7 +193,7 @@ TEST_F(UnitShipTick, CrashEventComes3000MsAfterTheFirstEnabling) {
     timers.advanceTo(crashDue);
     EXPECT_EQ(form.state(), GameState::Playing);
     EXPECT_EQ(vars().Shipleft, 2);
-    EXPECT_FALSE(form.tmrCrushAndGameover.Enabled());
+    EXPECT_FALSE(form.tmrCrushAndGameover.Enabled);
 }
 
 } // namespace

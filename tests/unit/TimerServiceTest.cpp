@@ -113,8 +113,8 @@ class TieLoggingForm final : public ZeltorForm {
 public:
     TieLoggingForm(TimerService& timers, RandomSource& random) : ZeltorForm(timers, random) {}
     void Form_Load() override {}
-    void Form_KeyDown(std::int16_t&, std::int16_t&) override {}
-    void Form_KeyUp(std::int16_t&, std::int16_t&) override {}
+    void Form_KeyDown(std::int16_t, std::int16_t) override {}
+    void Form_KeyUp(std::int16_t, std::int16_t) override {}
     void cmdStart_Click() override {}
     void cmdClose_Click() override {}
     void tmrMoveShipAndBeem_Timer() override { log("tmrMoveShipAndBeem"); }
@@ -139,11 +139,11 @@ TEST(UnitTimerService, TiesRunInTimerOrder) {
     RandomSource random;
     TieLoggingForm form(service, random);
     // Timed in reverse order, all for the same instant.
-    form.tmrCrushAndGameover.setInterval(100);
-    form.tmrCrushAndGameover.setEnabled(true);
-    form.tmrWipeEnemyBom.setEnabled(true);
-    form.tmrMoveEnemy.setInterval(100);
-    form.tmrMoveShipAndBeem.setInterval(100);
+    form.tmrCrushAndGameover.Interval = 100;
+    form.tmrCrushAndGameover.Enabled = true;
+    form.tmrWipeEnemyBom.Enabled = true;
+    form.tmrMoveEnemy.Interval = 100;
+    form.tmrMoveShipAndBeem.Interval = 100;
     service.advanceTo(100 * kMs);
     const std::vector<std::string> expected{"tmrMoveShipAndBeem begin",  "tmrMoveShipAndBeem end",
                                             "tmrMoveEnemy begin",        "tmrMoveEnemy end",

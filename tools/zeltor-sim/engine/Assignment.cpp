@@ -121,11 +121,11 @@ Assign controlAssignment(const Target& target, const ScriptLine& line) {
         const auto timer = named->timer;
         if (target.property == "Enabled") {
             const bool value = readFlag(valueWord(line));
-            return {[timer, value](frmZeltor& form) { (form.*timer).setEnabled(value); }};
+            return {[timer, value](frmZeltor& form) { (form.*timer).Enabled = value; }};
         }
         if (target.property == "Interval") {
             const std::uint16_t value = readInterval(valueWord(line));
-            return {[timer, value](frmZeltor& form) { (form.*timer).setInterval(value); }};
+            return {[timer, value](frmZeltor& form) { (form.*timer).Interval = value; }};
         }
     }
     unknownName(target);

@@ -12,7 +12,7 @@ namespace zeltor::sim {
 
 // keydown CODE, keyup CODE: the window's key event, modifiers 0.
 struct KeyEvent {
-    void (ZeltorForm::*handler)(std::int16_t& KeyCode, std::int16_t& Shift);
+    void (ZeltorForm::*handler)(std::int16_t KeyCode, std::int16_t Shift);
     std::int16_t code;
 };
 

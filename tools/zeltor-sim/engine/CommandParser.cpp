@@ -18,7 +18,7 @@ void expectWords(const ScriptLine& line, std::size_t count, std::string_view usa
 }
 
 KeyEvent readKey(const ScriptLine& line, std::string_view usage,
-                 void (ZeltorForm::*handler)(std::int16_t&, std::int16_t&)) {
+                 void (ZeltorForm::*handler)(std::int16_t, std::int16_t)) {
     expectWords(line, 1, usage);
     return {handler, readInt16(line.words()[1], "key code")};
 }

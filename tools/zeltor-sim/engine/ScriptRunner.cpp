@@ -24,7 +24,7 @@ int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err
             }
             simulation.run(command);
             // After CLOSE the window is gone: nothing further is read.
-            if (simulation.form().Unloaded()) return kExitDone;
+            if (simulation.form().unloaded()) return kExitDone;
         } catch (const ScriptError& error) {
             out << std::flush;
             err << "line " << number << ": " << error.what() << '\n' << std::flush;

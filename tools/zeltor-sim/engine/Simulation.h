@@ -1,9 +1,7 @@
 #pragma once
 
 #include "engine/Command.h"
-#include "game/frmZeltor.h"
-#include "platform/RandomSource.h"
-#include "platform/TimerService.h"
+#include "game/Game.h"
 
 #include <cstdint>
 
@@ -25,21 +23,18 @@ public:
     // would take the clock past its limit; nothing runs then.
     void run(const Command& command);
 
-    const frmZeltor& form() const { return form_; }
-    const TimerService& timers() const { return timers_; }
-    const RandomSource& random() const { return random_; }
+    const frmZeltor& form() const { return game_.form; }
+    const TimerService& timers() const { return game_.timers; }
+    const RandomSource& random() const { return game_.random; }
 
     // The clock in milliseconds.
-    double clockMs() const { return static_cast<double>(timers_.now()) / 1000.0; }
+    double clockMs() const { return static_cast<double>(game_.timers.now()) / 1000.0; }
 
 private:
     void advance(std::int64_t ms);
 
     std::int64_t clockLimitMs_;
-    // Declared before the window, which registers its timers and draws on these two.
-    TimerService timers_;
-    RandomSource random_{kDefaultSeed};
-    frmZeltor form_{timers_, random_};
+    Game game_{RandomSource(kDefaultSeed)};
 };
 
 } // namespace zeltor::sim

@@ -90,9 +90,9 @@ std::string dumpState(const Simulation& simulation) {
         json.key(named.name);
         json.beginObject();
         json.key("Enabled");
-        json.boolean(timer.Enabled());
+        json.boolean(timer.Enabled);
         json.key("Interval");
-        json.number(timer.Interval());
+        json.number(static_cast<std::uint16_t>(timer.Interval));
         json.endObject();
     }
 
