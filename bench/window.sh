@@ -5,7 +5,8 @@
 # and how close each crash countdown of 3000 ms ends to its due time. Medians of repeated runs.
 #   bench/window.sh [BUILD]     default build-bench
 #   STARTS (5), RUNS (3), CPU_S (10), RATE_RUNS (3), RATE_S (10) and CRASHES (5) set the
-#   repeats and spans; STARTS=0 or RUNS=0 leaves that part out.
+#   repeats and spans; STARTS=0 or RUNS=0 leaves that part out, LOADS=idle or LOADS=busy
+#   measures the rates under that load only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/lib.sh"
@@ -90,7 +91,7 @@ trap 'stop_busy; cleanup' EXIT
 # itself writes tmrMoveEnemy.Interval on every tick, 30 ms at 0, 20 at 600, 10 at 3100 and 5 at
 # 5100 (which the timer clock makes 15.625 ms, 64 a second).
 : >"$WORK/crush"
-for load in idle busy; do
+for load in ${LOADS:-idle busy}; do
     if [ "$load" = busy ]; then start_busy; fi
     for score in 0 600 3100 5100; do
         : >"$WORK/ship.$score"
