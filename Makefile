@@ -11,12 +11,12 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-ipafont-gothic \
 	xvfb xauth xdotool x11-utils imagemagick \
-	dpkg-dev file appstream desktop-file-utils \
-	clang libclang-rt-14-dev
+	dpkg-dev file appstream desktop-file-utils lintian man-db \
+	clang libclang-rt-14-dev clang-format
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-sanitize bench sim fuzz package clean
+.PHONY: all deps configure build run test test-sanitize check-format bench sim fuzz package clean
 
 all: build
 
@@ -57,6 +57,10 @@ test-sanitize: deps
 		-DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# Every tracked C++ source laid out as .clang-format says; nothing is rewritten, a difference fails.
+check-format: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 # The benchmarks of bench/, built in Release in a folder of their own, then the measurements of
 # the real program under Xvfb. bench/README.md keeps the figures.

@@ -1,17 +1,44 @@
-# `make package` (CPack) builds a Debian package of what `cmake --install` lays out.
+# `make package` (CPack) builds a Debian package of the game, laid out as Debian lays out games:
+# the binary in /usr/games, a copyright file in Debian's machine-readable format, a Debian
+# changelog and a compressed manual page (the `debian` install component of cmake/Install.cmake),
+# besides the icons and the metainfo that every install has. packaging/README.md has the reasons.
 include(${PROJECT_SOURCE_DIR}/packaging/Identity.cmake)
+
+# The package's version is the upstream version and the Debian revision of the newest entry in
+# packaging/changelog.Debian, which must be this version.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog.Debian changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^zeltor \\(([^-)]+)-([^)]+)\\) ")
+    message(FATAL_ERROR "packaging/changelog.Debian does not begin with an entry 'zeltor (VERSION-REVISION)'")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "packaging/changelog.Debian is at ${CMAKE_MATCH_1}, the project at ${PROJECT_VERSION}: "
+        "add a changelog entry for ${PROJECT_VERSION}")
+endif()
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${CMAKE_MATCH_2})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zeltor)
 set(CPACK_PACKAGE_VENDOR "The Zeltor developers")
-set(CPACK_PACKAGE_CONTACT "The Zeltor developers <maintainers@users.noreply.c-seed-ec53c8ef.example>")
+set(CPACK_PACKAGE_CONTACT ${ZELTOR_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZELTOR_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-window arcade shooter")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Zeltor is a one-window arcade shooter. Steer a ship with the arrow keys, fire a beam with the "
-    "space bar and shoot down up to five wandering enemies before they crash into you.")
+# The extended description, in lines of less than 80 columns; an empty line parts paragraphs.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Zeltor is a one-window arcade shooter. Steer a ship around a square star\n"
+    "field with the arrow keys and fire a beam straight up with the space bar,\n"
+    "one beam at a time. Up to five enemies drift in from the top and wander at\n"
+    "random; each one hit is worth 100 points.\n"
+    "\n"
+    "An enemy that touches the ship blows it up. After three ships the game is\n"
+    "over, and a beaten high score is kept until the program closes. The\n"
+    "enemies speed up as the score passes 500, 3000 and 5000 points.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# What both layouts share, then the package's own files; not the `prefix` component.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};zeltor;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

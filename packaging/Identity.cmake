@@ -3,3 +3,6 @@
 set(ZELTOR_APP_ID "io.github.zeltor.Zeltor")
 set(ZELTOR_SUMMARY "Steer a ship and shoot down the wandering enemies")
 set(ZELTOR_RELEASE_DATE "2026-12-21")
+# Who answers for the packages: the project itself, at the project's own no-reply address. It is
+# written here, never taken from the machine that builds or from its git configuration.
+set(ZELTOR_MAINTAINER "Zeltor developers <zeltor@users.noreply.github.com>")

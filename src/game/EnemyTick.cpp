@@ -4,6 +4,7 @@
 // wanders), then one arrival draw, then a position and a step draw when an enemy comes in.
 #include "game/frmZeltor.h"
 
+#include "game/FieldGeometry.h"
 #include "platform/Int16.h"
 
 #include <cmath>
@@ -18,14 +19,7 @@ struct Pace {
 };
 constexpr Pace kPaces[] = {{500, 20}, {3000, 10}, {5000, 5}};
 
-constexpr float kHitWindow = 400;
-constexpr float kBeemOffsetLeft = 300;
-constexpr float kCrushWindow = 350;
 constexpr std::int16_t kPointsPerHit = 100;
-constexpr std::int16_t kEnemyStep = 200;
-// An enemy's new place must lie strictly inside these bounds, each axis by itself.
-constexpr float kEnemyLeftLimit = 5300;
-constexpr float kEnemyTopLimit = 5160;
 constexpr double kWanderOdds = 10;  // 1 in 10 per live slot and tick
 constexpr double kArrivalOdds = 20; // 1 in 20 per tick
 

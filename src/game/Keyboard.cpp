@@ -2,14 +2,10 @@
 // beam; the ship tick moves both.
 #include "game/frmZeltor.h"
 
+#include "game/FieldGeometry.h"
 #include "platform/KeyCodes.h"
 
 namespace zeltor {
-
-namespace {
-constexpr std::int16_t kShipStep = 200;
-constexpr float kBeemOffsetLeft = 300; // the beam leaves from the middle of the ship
-} // namespace
 
 // The modifier state is not read at all, so S with Shift held is still S.
 void frmZeltor::Form_KeyDown(std::int16_t KeyCode, std::int16_t /*Shift*/) {

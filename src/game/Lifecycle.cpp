@@ -1,13 +1,12 @@
 // A new game, the field reset, START and CLOSE.
 #include "game/frmZeltor.h"
 
+#include "game/FieldGeometry.h"
 #include "platform/Int16.h"
 
 namespace zeltor {
 
 namespace {
-constexpr float kShipStartLeft = 2880;
-constexpr float kShipStartTop = 5040;
 constexpr std::int16_t kShipsPerGame = 3;
 constexpr std::uint16_t kStartPace = 30;
 } // namespace

@@ -1,16 +1,9 @@
 // The ship tick: flies the beam, holds the ship during a crash, moves it within its bounds.
 #include "game/frmZeltor.h"
 
-namespace zeltor {
+#include "game/FieldGeometry.h"
 
-namespace {
-constexpr float kBeemStep = 250;
-constexpr float kBeemLimit = 0;
-// The ship's new place must lie strictly between these bounds, each axis by itself.
-constexpr float kShipLowerBound = 10;
-constexpr float kShipLeftUpperBound = 5400;
-constexpr float kShipTopUpperBound = 5280;
-} // namespace
+namespace zeltor {
 
 void frmZeltor::tmrMoveShipAndBeem_Timer() {
     if (GameoverFlag) return;

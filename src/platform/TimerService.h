@@ -61,10 +61,9 @@ public:
     void setEnabled(Id id, bool enabled);
     void setInterval(Id id, std::uint16_t intervalMs);
 
-    // The instant every write counts from (see above).
+    // The instant every write counts from (see above): while an event is raised, its logical
+    // time; otherwise the instant the clock has reached.
     Micros now() const { return now_; }
-    // The instant the clock has reached; the same as now() but while an event is raised.
-    Micros clock() const { return clock_; }
     // When the next event is due, if any timer is enabled.
     std::optional<Micros> nextDue() const;
     // When the given timer's event is due, if it is enabled.

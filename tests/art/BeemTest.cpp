@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(UnitArtBeem, RedBarFramedInWhiteOnTheLeftRightAndBottom) {
+TEST(ArtBeem, RedBarFramedInWhiteOnTheLeftRightAndBottom) {
     // Rows 0 to 9 are white, red, red, red, white; row 10 is all white.
     const BmpPicture beem("beem.bmp");
     ASSERT_EQ(beem.width(), 5);

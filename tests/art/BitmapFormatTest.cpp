@@ -41,7 +41,7 @@ std::size_t strideOf(const PictureFile& picture) {
     return (static_cast<std::size_t>(picture.width) + 3) / 4 * 4;
 }
 
-TEST(UnitArtBitmapFormat, FileHeaderNamesTheFileSizeAndThePixelOffset) {
+TEST(ArtBitmapFormat, FileHeaderNamesTheFileSizeAndThePixelOffset) {
     // Each picture starts with "BM", its own size, zero reserved words and pixels at byte 1078.
     for (const PictureFile& picture : Pictures) {
         SCOPED_TRACE(picture.name);
@@ -56,7 +56,7 @@ TEST(UnitArtBitmapFormat, FileHeaderNamesTheFileSizeAndThePixelOffset) {
     }
 }
 
-TEST(UnitArtBitmapFormat, InfoHeaderDescribesUncompressedBottomUpEightBitPixels) {
+TEST(ArtBitmapFormat, InfoHeaderDescribesUncompressedBottomUpEightBitPixels) {
     // The 40-byte information header gives the size, one plane, 8 bits and no compression.
     for (const PictureFile& picture : Pictures) {
         SCOPED_TRACE(picture.name);
@@ -74,7 +74,7 @@ TEST(UnitArtBitmapFormat, InfoHeaderDescribesUncompressedBottomUpEightBitPixels)
     }
 }
 
-TEST(UnitArtBitmapFormat, PaletteFollowsThreeThreeTwoLevels) {
+TEST(ArtBitmapFormat, PaletteFollowsThreeThreeTwoLevels) {
     // Entry 32r + 4g + b carries red level r, green level g and blue level b, stored blue first.
     constexpr std::array<int, 8> redGreen = {0x00, 0x20, 0x40, 0x60, 0x80, 0xA0, 0xC0, 0xFF};
     constexpr std::array<int, 4> blue = {0x00, 0x40, 0x80, 0xFF};
@@ -95,7 +95,7 @@ TEST(UnitArtBitmapFormat, PaletteFollowsThreeThreeTwoLevels) {
     }
 }
 
-TEST(UnitArtBitmapFormat, NamedColoursSitAtTheirPaletteIndexes) {
+TEST(ArtBitmapFormat, NamedColoursSitAtTheirPaletteIndexes) {
     // Each of the nine drawing colours has its red, green and blue at its palette index.
     struct Named {
         std::uint8_t index;
@@ -116,7 +116,7 @@ TEST(UnitArtBitmapFormat, NamedColoursSitAtTheirPaletteIndexes) {
     }
 }
 
-TEST(UnitArtBitmapFormat, RowsArePaddedWithZerosToFourBytes) {
+TEST(ArtBitmapFormat, RowsArePaddedWithZerosToFourBytes) {
     // The bytes after each row's last pixel, up to the next multiple of 4, are zero.
     for (const PictureFile& picture : Pictures) {
         SCOPED_TRACE(picture.name);
@@ -132,7 +132,7 @@ TEST(UnitArtBitmapFormat, RowsArePaddedWithZerosToFourBytes) {
     }
 }
 
-TEST(UnitArtBitmapFormat, EachPictureUsesExactlyItsListedColours) {
+TEST(ArtBitmapFormat, EachPictureUsesExactlyItsListedColours) {
     // No pixel has a colour outside the picture's list, and every listed colour is drawn.
     for (const PictureFile& file : Pictures) {
         SCOPED_TRACE(file.name);

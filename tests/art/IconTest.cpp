@@ -67,12 +67,12 @@ Decoded decode(const std::vector<std::uint8_t>& ico, std::size_t index) {
     return image;
 }
 
-class UnitArtIcon : public testing::Test {
+class ArtIcon : public testing::Test {
 protected:
     std::vector<std::uint8_t> ico = readAsset("zeltor.ico");
 };
 
-TEST_F(UnitArtIcon, DirectoryListsThreeImagesBackToBack) {
+TEST_F(ArtIcon, DirectoryListsThreeImagesBackToBack) {
     // 32 x 32 in 2 colours, 32 x 32 in 16 colours and 16 x 16 in 16 colours, stored one after
     // the other up to the end of the file.
     ASSERT_GE(ico.size(), DirectoryBytes);
@@ -95,7 +95,7 @@ TEST_F(UnitArtIcon, DirectoryListsThreeImagesBackToBack) {
     EXPECT_EQ(next, ico.size());
 }
 
-TEST_F(UnitArtIcon, EachImageCarriesItsPaletteColoursAndMask) {
+TEST_F(ArtIcon, EachImageCarriesItsPaletteColoursAndMask) {
     // Each image's header has the doubled height of colour bitmap plus AND mask, and its bytes
     // are header, palette, colour rows and mask rows, each row padded to 4 bytes.
     for (std::size_t i = 0; i < Images.size(); ++i) {
@@ -117,7 +117,7 @@ TEST_F(UnitArtIcon, EachImageCarriesItsPaletteColoursAndMask) {
     }
 }
 
-TEST_F(UnitArtIcon, PaneIsWhiteWithBlackOutlineOnATransparentBackground) {
+TEST_F(ArtIcon, PaneIsWhiteWithBlackOutlineOnATransparentBackground) {
     // Every image shows a white pane with black pixels around it, transparent corners, and
     // black beneath every transparent pixel so the screen shows through unchanged.
     for (std::size_t i = 0; i < Images.size(); ++i) {
@@ -141,7 +141,7 @@ TEST_F(UnitArtIcon, PaneIsWhiteWithBlackOutlineOnATransparentBackground) {
     }
 }
 
-TEST_F(UnitArtIcon, ColourImagesHaveACyanTitleBarAGreyShadowAndASlant) {
+TEST_F(ArtIcon, ColourImagesHaveACyanTitleBarAGreyShadowAndASlant) {
     // In 16 colours the cyan bar lies above the white pane, the grey shadow reaches further
     // right and lower than the pane, and the pane leans: its top row starts right of its
     // bottom row.

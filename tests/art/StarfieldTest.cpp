@@ -43,12 +43,12 @@ bool isCorner(const Star& box, int x, int y) {
     return edgeColumn && edgeRow;
 }
 
-class UnitArtStarfield : public testing::Test {
+class ArtStarfield : public testing::Test {
 protected:
     BmpPicture sky{"starfield.bmp"};
 };
 
-TEST_F(UnitArtStarfield, EveryStarFillsItsBoxLessTheCorners) {
+TEST_F(ArtStarfield, EveryStarFillsItsBoxLessTheCorners) {
     // Stars larger than one row and column are rounded: all of the box but its four corners.
     for (const Star& star : Stars) {
         SCOPED_TRACE(testing::Message() << "star at " << star.left << "," << star.top);
@@ -63,7 +63,7 @@ TEST_F(UnitArtStarfield, EveryStarFillsItsBoxLessTheCorners) {
     }
 }
 
-TEST_F(UnitArtStarfield, NothingButTheStarsAndThePlanetLightsTheSky) {
+TEST_F(ArtStarfield, NothingButTheStarsAndThePlanetLightsTheSky) {
     // Outside the star boxes, the streak's box and the planet's box every pixel is black,
     // which also pins each star's box to its stated size.
     std::vector<Star> lit = Stars;
@@ -81,7 +81,7 @@ TEST_F(UnitArtStarfield, NothingButTheStarsAndThePlanetLightsTheSky) {
     }
 }
 
-TEST_F(UnitArtStarfield, StreakRunsFromUpperLeftToLowerRightThreePixelsThick) {
+TEST_F(ArtStarfield, StreakRunsFromUpperLeftToLowerRightThreePixelsThick) {
     // The 7 x 7 streak lights its falling diagonal, about three pixels per row, and leaves the
     // other two corners dark.
     for (int i = 0; i < 7; ++i)
@@ -100,7 +100,7 @@ TEST_F(UnitArtStarfield, StreakRunsFromUpperLeftToLowerRightThreePixelsThick) {
     EXPECT_EQ(sky.at(Streak.left, Streak.top + 6), ink::Black);
 }
 
-TEST_F(UnitArtStarfield, PlanetIsOliveWithinItsBoundingBox) {
+TEST_F(ArtStarfield, PlanetIsOliveWithinItsBoundingBox) {
     // The olive pixels span exactly x 284 to 318 and y 42 to 64, and the box holds only olive
     // and black.
     int left = sky.width(), right = -1, top = sky.height(), bottom = -1;
@@ -122,7 +122,7 @@ TEST_F(UnitArtStarfield, PlanetIsOliveWithinItsBoundingBox) {
             EXPECT_TRUE(sky.at(x, y) == ink::Olive || sky.at(x, y) == ink::Black) << x << "," << y;
 }
 
-TEST_F(UnitArtStarfield, PlanetShowsDiscRingGapsAndNotch) {
+TEST_F(ArtStarfield, PlanetShowsDiscRingGapsAndNotch) {
     // The disc spans x 291 to 309 at its top and bottom; the ring's ends reach the box's sides
     // at their stated heights; sky shows between ring and disc and in the notch at (301, 46).
     const auto oliveIn = [&](int x, int fromY, int toY) {
@@ -164,7 +164,7 @@ TEST_F(UnitArtStarfield, PlanetShowsDiscRingGapsAndNotch) {
         EXPECT_EQ(sky.at(probe.x, probe.y), probe.colour) << probe.x << "," << probe.y;
 }
 
-TEST_F(UnitArtStarfield, ColumnsAndRowsCutOffByThePlayFieldAreBlack) {
+TEST_F(ArtStarfield, ColumnsAndRowsCutOffByThePlayFieldAreBlack) {
     // The play field shows x 0 to 404 and y 0 to 404; the 4 columns and 3 rows beyond are black.
     ASSERT_EQ(sky.width(), 409);
     ASSERT_EQ(sky.height(), 408);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix and checks what the desktop sees: the binary, the menu
-# entry, the metainfo and the theme icons, all valid and all named by one desktop id.
+# Installs the build into a scratch prefix as the README says, stripped, and checks what the
+# desktop sees: the binary in bin/, the menu entry that starts it, the metainfo, the theme icons
+# and the manual page, all valid and all named by one desktop id.
 set -euo pipefail
 build=$1 id=$2
 . "$(dirname "$0")/lib.sh"
@@ -8,6 +9,18 @@ build=$1 id=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" ||
+prefix=$work/prefix
+cmake --install "$build" --strip --prefix "$prefix" >"$work/install.log" ||
     fail "cmake --install failed: $(cat "$work/install.log")"
-check_layout "$work/prefix" "$id"
+check_layout "" "$prefix" "$id" bin
+
+# Stripped means no debug information and no compiler stamps.
+sections=$(readelf -SW "$prefix/bin/zeltor" | grep -oE '\.(debug_[a-z_]+|comment|symtab)\b' | sort -u || true)
+[ -z "$sections" ] || fail "the installed binary keeps $(echo $sections) after --strip"
+echo "bin/zeltor: stripped, $(stat -c %s "$prefix/bin/zeltor") bytes"
+
+[ -f "$prefix/share/doc/zeltor/LICENSE" ] || fail "no LICENSE under $prefix/share/doc/zeltor"
+# The Debian layout stays out of an install to a prefix.
+for path in games share/doc/zeltor/copyright share/doc/zeltor/changelog.Debian.gz share/lintian; do
+    [ ! -e "$prefix/$path" ] || fail "an install to a prefix has the package's $path"
+done

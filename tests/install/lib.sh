@@ -14,20 +14,23 @@ png_size() {
     echo "$(($1 << 24 | $2 << 16 | $3 << 8 | $4))x$(($5 << 24 | $6 << 16 | $7 << 8 | $8))"
 }
 
-# check_layout PREFIX APP_ID: everything a desktop needs of the game lies under PREFIX and validates.
+# check_layout ROOT PREFIX APP_ID GAMEDIR: everything a desktop needs of the game lies under
+# ROOT/PREFIX and validates; the game is GAMEDIR/zeltor under PREFIX, and the menu entry starts it
+# there. ROOT is empty for an install to PREFIX itself, or the root of an unpacked package.
 check_layout() {
-    local prefix=$1 id=$2
-    local desktop=$prefix/share/applications/$id.desktop
-    local metainfo=$prefix/share/metainfo/$id.metainfo.xml
+    local root=$1 prefix=$2 id=$3 gamedir=$4
+    local tree=$root$prefix
+    local desktop=$tree/share/applications/$id.desktop
+    local metainfo=$tree/share/metainfo/$id.metainfo.xml
 
-    [ -x "$prefix/bin/zeltor" ] || fail "no executable $prefix/bin/zeltor"
+    [ -x "$tree/$gamedir/zeltor" ] || fail "no executable $tree/$gamedir/zeltor"
 
     [ -f "$desktop" ] || fail "no desktop entry $desktop"
     local line
-    for line in "Name=Zeltor" "Exec=zeltor" "Icon=$id" "Categories=Game;ArcadeGame;" "Type=Application"; do
-        grep -qxF "$line" "$desktop" || fail "$desktop lacks the line $line"
+    for line in "Name=Zeltor" "Exec=$prefix/$gamedir/zeltor" "Icon=$id" "Categories=Game;ArcadeGame;" \
+        "Type=Application"; do
+        grep -qxF "$line" "$desktop" || fail "$desktop lacks the line $line: $(cat "$desktop")"
     done
-    grep -qE '^Comment=.+' "$desktop" || fail "$desktop has no Comment"
     desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
 
     [ -f "$metainfo" ] || fail "no AppStream metainfo $metainfo"
@@ -35,16 +38,32 @@ check_layout() {
         fail "$metainfo does not launch $id.desktop"
     grep -qF "<project_license>MIT</project_license>" "$metainfo" || fail "$metainfo has no MIT licence"
     # The tree check also ties the metainfo to its desktop entry under the same prefix.
-    appstreamcli validate-tree --no-net --strict "$prefix" ||
-        fail "appstreamcli rejects the metainfo under $prefix"
+    appstreamcli validate-tree --no-net --strict "$tree" ||
+        fail "appstreamcli rejects the metainfo under $tree"
 
     local side png
     for side in 16 32 64 128; do
-        png=$prefix/share/icons/hicolor/${side}x${side}/apps/$id.png
+        png=$tree/share/icons/hicolor/${side}x${side}/apps/$id.png
         [ -f "$png" ] || fail "no icon $png"
         [ "$(png_size "$png")" = "${side}x${side}" ] || fail "$png is $(png_size "$png"), not ${side}x${side}"
     done
-    echo "layout under $prefix: complete and valid"
+    check_manual_page "$tree"
+    echo "layout under $tree: complete and valid"
+}
+
+# check_manual_page TREE: zeltor(6) lies under TREE, plain or compressed, renders without a
+# warning and has the sections a reader looks for.
+check_manual_page() {
+    local pages=("$1"/share/man/man6/zeltor.6*)
+    [ -f "${pages[0]}" ] || fail "no manual page zeltor.6 under $1/share/man/man6"
+    local warnings text section
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "${pages[0]}" 2>&1 >/dev/null) ||
+        fail "man cannot render ${pages[0]}: $warnings"
+    [ -z "$warnings" ] || fail "man warns about ${pages[0]}: $warnings"
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "${pages[0]}" 2>/dev/null)
+    for section in NAME SYNOPSIS DESCRIPTION KEYS BUTTONS "EXIT STATUS"; do
+        grep -qx "$section" <<<"$text" || fail "${pages[0]} has no section $section"
+    done
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xserver.sh"

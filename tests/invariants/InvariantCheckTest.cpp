@@ -17,9 +17,9 @@ struct CheckCase {
     const char* subject;                   // the first word of the report, or "" for none
 };
 
-class UnitInvariantCheck : public ::testing::TestWithParam<CheckCase> {
+class InvariantsCheck : public ::testing::TestWithParam<CheckCase> {
 protected:
-    UnitInvariantCheck() { form.cmdStart_Click(); }
+    InvariantsCheck() { form.cmdStart_Click(); }
 
     Game game;
     frmZeltor& form = game.form;
@@ -33,7 +33,7 @@ void liveEnemy(frmZeltor& form, std::int16_t slot, float left, float top) {
 }
 
 // States the rules can reach pass; each kind of broken state is reported by its subject.
-TEST_P(UnitInvariantCheck, ReportsTheBrokenInvariant) {
+TEST_P(InvariantsCheck, ReportsTheBrokenInvariant) {
     GetParam().setUp(form);
     const auto broken = findBrokenInvariant(form);
     const std::string expected = GetParam().subject;
@@ -134,7 +134,7 @@ const CheckCase kCases[] = {
     {"PaceOfFifteen", [](frmZeltor& f) { f.tmrMoveEnemy.Interval = 15; }, "tmrMoveEnemy.Interval"},
 };
 
-INSTANTIATE_TEST_SUITE_P(, UnitInvariantCheck, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(, InvariantsCheck, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

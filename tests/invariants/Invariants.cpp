@@ -6,6 +6,9 @@
 
 namespace zeltor::invariants {
 
+// The steps, bounds and grids below are written out here on purpose rather than taken from the
+// rules' game/FieldGeometry.h: a wrong value there must not pass its own check.
+
 namespace {
 
 bool isStep(std::int16_t step) {

@@ -20,12 +20,12 @@ std::uint64_t fromEnvironment(const char* name, std::uint64_t otherwise) {
     return text && *text ? std::strtoull(text, nullptr, 10) : otherwise;
 }
 
-class UnitInvariants : public ::testing::TestWithParam<std::uint64_t> {};
+class InvariantsFuzz : public ::testing::TestWithParam<std::uint64_t> {};
 
 // Every invariant holds after every event of the stream, and the stream has played the whole
 // game: games started, crashes, lost ships and lost games, beaten high scores, the fastest pace,
 // the score limit, and fresh windows after CLOSE.
-TEST_P(UnitInvariants, HoldAfterEveryEvent) {
+TEST_P(InvariantsFuzz, HoldAfterEveryEvent) {
     const std::uint64_t seed = fromEnvironment("ZELTOR_INVARIANT_SEED_BASE", 0) + GetParam();
     const std::uint64_t events = fromEnvironment("ZELTOR_INVARIANT_EVENTS", kEventsPerStream);
     const FuzzResult result = fuzzInvariants(seed, events);
@@ -49,7 +49,7 @@ TEST_P(UnitInvariants, HoldAfterEveryEvent) {
     EXPECT_GT(seen.scoreLimit, 0u) << "never at 32700 points; top score " << seen.topScore;
 }
 
-INSTANTIATE_TEST_SUITE_P(, UnitInvariants, ::testing::Values(1, 2, 3, 4),
+INSTANTIATE_TEST_SUITE_P(, InvariantsFuzz, ::testing::Values(1, 2, 3, 4),
                          [](const auto& row) { return "Stream" + std::to_string(row.param); });
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zeltor::test {
@@ -100,15 +101,23 @@ TEST_F(UiFocus, ClickOnStartLeavesTheFocusOnThePlayField) {
     EXPECT_TRUE(window.form().imgBeem.Visible);
 }
 
-// Neither button is the window's default: Enter presses nothing.
+// Neither button is the window's default or cancel button, nor pressed by Enter when it has the
+// focus: Enter, the keypad's Enter and Escape press nothing, wherever the focus is.
 TEST_F(UiFocus, EnterPressesNoButton) {
-    for (const char* name : {"cmdStart", "cmdClose"}) {
-        const auto& button = control<QPushButton>(name);
-        EXPECT_FALSE(button.isDefault() || button.autoDefault()) << name;
+    for (const char* name :
+         {"Picture1", "txtHiscore", "txtScore", "txtShipleft", "cmdStart", "cmdClose"}) {
+        control(name).setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focusedName(), name);
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::NoModifier},
+                                             std::pair{Qt::Key_Enter, Qt::KeypadModifier},
+                                             std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
+            SCOPED_TRACE(std::string(name) + ", key " + std::to_string(key));
+            QTest::keyClick(handle(), key, modifiers);
+            EXPECT_EQ(window.form().state(), GameState::Stopped);
+            EXPECT_FALSE(window.form().unloaded());
+            EXPECT_TRUE(window.isVisible());
+        }
     }
-    QTest::keyClick(handle(), Qt::Key_Return);
-    EXPECT_EQ(window.form().state(), GameState::Stopped);
-    EXPECT_FALSE(window.form().unloaded());
 }
 
 // The locked boxes take the focus and let their text be selected, but typing, deleting and

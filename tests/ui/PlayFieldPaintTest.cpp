@@ -1,5 +1,6 @@
 #include "PaintedForm.h"
 #include "QtPrinters.h"
+#include "TextInk.h"
 
 #include "qt/PlayField.h"
 #include "qt/PlayFieldPainter.h"
@@ -194,6 +195,36 @@ TEST_F(UiPlayFieldPaint, GameoverIsRedLettersOverTheStarfield) {
     EXPECT_GT(red, 1000) << "nine letters 36 points high";
     EXPECT_GT(starsShowing, 0);
     EXPECT_LT(leftmostRed, kGameoverRect.left() + 12);
+}
+
+// "GAME OVER" shows in the gothic face at 36 points, normal weight, unblended: its red letters
+// are pixel for pixel those drawn by hand in that face, and not those of the bold face or of
+// 35 points.
+TEST_F(UiPlayFieldPaint, GameoverShowsInTheGothicFace) {
+    painted.form.lblGameover.Visible = true;
+    const QImage shot = grab();
+    // Red where the letters are, black elsewhere, over the label's own place.
+    QImage letters(kGameoverRect.size(), QImage::Format_RGB32);
+    for (int y = 0; y < letters.height(); ++y)
+        for (int x = 0; x < letters.width(); ++x) {
+            const bool red = inner(shot, kGameoverRect.x() + x, kGameoverRect.y() + y) == kRed;
+            letters.setPixel(x, y, red ? kRed : qRgb(0, 0, 0));
+        }
+    const QImage drawn = letters.copy(inkBounds(letters, qRgb(0, 0, 0)));
+    const auto byHand = [](QFont font) {
+        font.setStyleStrategy(QFont::NoAntialias);
+        QImage image(kGameoverRect.size(), QImage::Format_RGB32);
+        image.fill(qRgb(0, 0, 0));
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(QColor(kRed));
+        painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("GAME OVER"));
+        painter.end();
+        return image.copy(inkBounds(image, qRgb(0, 0, 0)));
+    };
+    EXPECT_EQ(drawn, byHand(gothicFace(36, QFont::Normal)));
+    EXPECT_NE(drawn, byHand(gothicFace(36, QFont::Bold)));
+    EXPECT_NE(drawn, byHand(gothicFace(35, QFont::Normal)));
 }
 
 // At device pixel ratio 2 each picture pixel becomes a uniform 2 x 2 block, with no blending:

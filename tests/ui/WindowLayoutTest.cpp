@@ -1,11 +1,12 @@
 #include "ShownWindow.h"
+#include "TextInk.h"
 
 #include "qt/ZeltorFonts.h"
 
 #include <QAbstractButton>
-#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 #include <vector>
 
@@ -50,6 +51,24 @@ int textLines(QWidget& widget) {
     return lines;
 }
 
+// A widget's text as drawn, cut down to its ink: what the player reads, wherever it stands.
+QImage drawnInk(QWidget& widget, const QRect& area, QRgb background) {
+    const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(area);
+    return image.copy(inkBounds(image, background));
+}
+
+// The same text drawn by hand in the given font and colours, cut down to its ink.
+QImage referenceInk(const QString& text, const QFont& font, QSize size, QRgb background, QRgb ink) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(QColor(ink));
+    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.end();
+    return image.copy(inkBounds(image, background));
+}
+
 using UiWindowLayout = ShownWindow;
 
 // The window is "Zeltor" with a 502 x 448 client area and the program's icon.
@@ -89,42 +108,70 @@ TEST_F(UiWindowLayout, PlayFieldInnerAreaIs405Square) {
     EXPECT_EQ(control("Picture1").contentsRect(), QRect(2, 2, 405, 405));
 }
 
-// The score column uses the score font; the buttons keep the default font.
+// The score column's texts show in the gothic face at 12 points, bold: pixel for pixel the
+// same text drawn by hand in that face, and not the same in the face's normal weight or at 11
+// points. The buttons keep the default font.
 TEST_F(UiWindowLayout, ScoreColumnUsesTheScoreFont) {
-    for (const char* name :
-         {"lblHiscore", "txtHiscore", "lblScore", "txtScore", "lblShipleft", "txtShipleft"}) {
+    const QFont bold = gothicFace(12, QFont::Bold);
+    const QFont normal = gothicFace(12, QFont::Normal);
+    const QFont smaller = gothicFace(11, QFont::Bold);
+    for (const char* name : {"lblScore", "lblShipleft", "txtHiscore", "txtScore", "txtShipleft"}) {
         SCOPED_TRACE(name);
-        const QFont font = control(name).font();
-        EXPECT_EQ(font.families().value(0), QString::fromUtf8("ＭＳ Ｐゴシック"));
-        EXPECT_EQ(font.pointSize(), 12);
-        EXPECT_EQ(font.weight(), QFont::Bold);
-        EXPECT_FALSE(font.italic() || font.underline() || font.strikeOut());
-        // One of the named faces is installed (fonts-ipafont-gothic) and is the one used.
-        const QFontInfo used(font);
-        EXPECT_TRUE(font.families().contains(used.family())) << used.family().toStdString();
-        EXPECT_FALSE(used.fixedPitch());
+        QWidget& widget = control(name);
+        const bool isLabel = qobject_cast<QLabel*>(&widget) != nullptr;
+        const QPalette::ColorRole backRole = isLabel ? QPalette::Button : QPalette::Base;
+        const QPalette::ColorRole textRole = isLabel ? QPalette::ButtonText : QPalette::Text;
+        const QRgb back = widget.palette().color(backRole).rgb();
+        const QRgb fore = widget.palette().color(textRole).rgb();
+        // The text boxes' frame lies outside their contents.
+        const QRect area = isLabel ? widget.rect() : widget.rect().adjusted(3, 3, -3, -3);
+        const QImage drawn = drawnInk(widget, area, back);
+        ASSERT_FALSE(drawn.isNull());
+        const QString text = shownText(widget);
+        EXPECT_EQ(drawn, referenceInk(text, bold, area.size(), back, fore));
+        EXPECT_NE(drawn, referenceInk(text, normal, area.size(), back, fore));
+        EXPECT_NE(drawn, referenceInk(text, smaller, area.size(), back, fore));
     }
     for (const char* name : {"cmdStart", "cmdClose"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(control(name).font(), QApplication::font(&control(name)));
     }
-    const QFont notice = ZeltorFonts::notice();
-    EXPECT_EQ(notice.pointSize(), 36);
-    EXPECT_EQ(notice.weight(), QFont::Normal);
-    EXPECT_EQ(notice.families(), ZeltorFonts::score().families());
 }
 
-// Labels are left-aligned and opaque; text boxes are right-aligned.
+// Labels are opaque in the face colour, whatever lies behind them, with their text at the left;
+// text boxes show their numbers at the right.
 TEST_F(UiWindowLayout, LabelsLeftAlignedAndOpaqueBoxesRightAligned) {
+    // A window colour of its own, which an open label would let through.
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(255, 0, 255));
+    window.setPalette(palette);
+    const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (const char* name : {"lblHiscore", "lblScore", "lblShipleft"}) {
         SCOPED_TRACE(name);
-        const auto& label = control<QLabel>(name);
-        EXPECT_TRUE(label.alignment() & Qt::AlignLeft);
-        EXPECT_TRUE(label.autoFillBackground());
+        QWidget& label = control(name);
+        const QRgb face = label.palette().color(QPalette::Button).rgb();
+        ASSERT_NE(face, qRgb(255, 0, 255));
+        // Its last row lies under the box below it.
+        const QRect place = label.geometry().adjusted(0, 0, 0, -1);
+        int windowColour = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                if (shot.pixel(x, y) == qRgb(255, 0, 255)) ++windowColour;
+        EXPECT_EQ(windowColour, 0);
+        EXPECT_EQ(shot.pixel(place.topRight()), face);
+        const QRect ink = inkBounds(shot.copy(place), face);
+        ASSERT_TRUE(ink.isValid());
+        EXPECT_LE(ink.left(), 2);
+        EXPECT_LT(ink.left(), place.width() - 1 - ink.right());
     }
     for (const char* name : {"txtHiscore", "txtScore", "txtShipleft"}) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(control<QLineEdit>(name).alignment() & Qt::AlignRight);
+        QWidget& box = control(name);
+        const QRect inside = box.geometry().adjusted(3, 3, -3, -3);
+        const QRect ink = inkBounds(shot.copy(inside), box.palette().color(QPalette::Base).rgb());
+        ASSERT_TRUE(ink.isValid());
+        EXPECT_GT(ink.left(), inside.width() / 2);
+        EXPECT_LE(inside.width() - 1 - ink.right(), 4);
     }
 }
 

@@ -1,5 +1,5 @@
 // The enemy tick: its draws, the beam's hit, the enemies' moves, the collision with the ship,
-// arrivals and the pace.
+// arrivals, the pace and the score limit.
 #include "GameFixture.h"
 
 #include <array>
@@ -12,7 +12,8 @@ constexpr float kLargestDraw = 0x1.fffffep-1f; // 1 - 2^-24
 
 using UnitEnemyTick = GameFixture;
 
-// The worked example: two live slots around a free one, one wander, one arrival, seven draws.
+// A tick worked by hand: two live slots around a free one, one wander, one arrival, seven
+// draws, each result computed from the draws.
 TEST_F(UnitEnemyTick, WorkedDrawOrder) {
     startGame();
     placeEnemy(0, 1000, 1000, 0, 0);
@@ -396,6 +397,34 @@ TEST_F(UnitEnemyTick, HitChangesThePaceFromTheNextTick) {
     script({0.9f});
     form.tmrMoveEnemy_Timer();
     EXPECT_EQ(form.tmrMoveEnemy.Interval, 20);
+}
+
+// At the 16-bit limit a hit still destroys the enemy and shows the explosion, but the score
+// stays at 32700 rather than wrap.
+TEST_F(UnitEnemyTick, ScoreLimit) {
+    struct Case {
+        std::int16_t before, after;
+    };
+    for (const Case& c : {Case{32600, 32700}, Case{32700, 32700}}) {
+        SCOPED_TRACE("score " + std::to_string(c.before));
+        vars().GameoverFlag = true;
+        startGame();
+        form.tmrWipeEnemyBom.Enabled = false;
+        vars().Score = c.before;
+        form.txtScore.Text = std::to_string(c.before);
+        placeEnemy(0, 2000, 2000);
+        placeBeem(2300, 2000);
+        script({0.5f, 0.9f});
+        form.tmrMoveEnemy_Timer();
+        EXPECT_EQ(vars().Score, c.after);
+        EXPECT_EQ(form.txtScore.Text, std::to_string(c.after));
+        EXPECT_FALSE(vars().EnemyFlag(0));
+        EXPECT_FALSE(form.imgEnemy(0).Visible);
+        EXPECT_FALSE(vars().BeemFlag);
+        EXPECT_TRUE(form.imgEnemyBom.Visible);
+        EXPECT_TRUE(form.tmrWipeEnemyBom.Enabled);
+        EXPECT_EQ(form.imgEnemyBom.Left, 2000.0f);
+    }
 }
 
 // While no game runs the tick takes no draw, writes no Interval and moves nothing.

@@ -8,7 +8,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace zeltor::test {
@@ -152,57 +151,6 @@ TEST(UnitTimerService, TiesRunInTimerOrder) {
     EXPECT_EQ(form.events, expected);
 }
 
-// After a stall on the real clock each late timer fires once, in time order, and its next
-// countdown starts from the late instant: no burst of the missed events.
-TEST(UnitTimerService, StallFiresEachLateTimerOnce) {
-    TimerService service;
-    std::vector<std::string> order;
-    const auto slow = service.add(30, true, [&] { order.push_back("slow"); });
-    const auto quick = service.add(20, true, [&] { order.push_back("quick"); });
-
-    service.serveDue(200 * kMs);
-    EXPECT_EQ(order, (std::vector<std::string>{"quick", "slow"}));
-    EXPECT_EQ(service.dueOf(quick), std::optional<Micros>(220 * kMs));
-    EXPECT_EQ(service.dueOf(slow), std::optional<Micros>(230 * kMs));
-
-    order.clear();
-    service.serveDue(219 * kMs);
-    EXPECT_TRUE(order.empty());
-    service.serveDue(230 * kMs);
-    EXPECT_EQ(order, (std::vector<std::string>{"quick", "slow"}));
-}
-
-// A real timer that wakes a little late, less than one period, keeps its rhythm: the next
-// event stays due one period after the previous due time, so lateness does not slow the rate.
-// Its handler sees the instant the event was due as now.
-TEST(UnitTimerService, SlightLatenessKeepsTheRhythm) {
-    TimerService service;
-    LoggedTimer timer(service, 20);
-    service.setEnabled(timer.id, true);
-    service.serveDue(21 * kMs);
-    EXPECT_EQ(service.dueOf(timer.id), std::optional<Micros>(40 * kMs));
-    service.serveDue(40 * kMs + 500);
-    EXPECT_EQ(service.dueOf(timer.id), std::optional<Micros>(60 * kMs));
-    EXPECT_EQ(timer.fired, (std::vector<Micros>{20 * kMs, 40 * kMs}));
-    EXPECT_EQ(service.raised(timer.id).lastAt, 40 * kMs + 500);
-    EXPECT_EQ(service.now(), 40 * kMs + 500);
-}
-
-// Late events run in the order of their logical times, which never go back: a timer a full
-// period late counts as raised at the real instant, after one due later but less late. Each
-// handler sees its logical time as now() and the real instant as clock().
-TEST(UnitTimerService, LateEventsRunInTheOrderOfTheirLogicalTimes) {
-    TimerService service;
-    using Event = std::tuple<std::string, Micros, Micros>;
-    std::vector<Event> order;
-    service.add(20, true, [&] { order.emplace_back("quick", service.now(), service.clock()); });
-    service.add(30, true, [&] { order.emplace_back("slow", service.now(), service.clock()); });
-    service.serveDue(45 * kMs); // quick is 25 ms late, slow 15 ms
-    const std::vector<Event> expected{{"slow", 30 * kMs, 45 * kMs}, {"quick", 45 * kMs, 45 * kMs}};
-    EXPECT_EQ(order, expected);
-    EXPECT_EQ(service.now(), 45 * kMs);
-}
-
 // The driven clock, unlike the real one, raises every missed event at its own instant.
 TEST(UnitTimerService, DrivenClockRaisesEveryEvent) {
     TimerService service;
@@ -213,20 +161,40 @@ TEST(UnitTimerService, DrivenClockRaisesEveryEvent) {
     EXPECT_EQ(service.now(), 100 * kMs);
 }
 
-// One alarm of the real clock: serveDue at `at`, then, if `write` is not 0, an Interval written
-// from outside the timer's event, as a key handler does once the drive has moved the clock.
-struct Serve {
+// One event as it came: the timer, by the order it was added in, and now() in its handler, the
+// event's logical time.
+struct Fired {
+    std::size_t timer;
     Micros at;
-    std::uint16_t write = 0;
+    bool operator==(const Fired&) const = default;
+};
+
+void PrintTo(const Fired& fired, std::ostream* out) {
+    *out << "timer " << fired.timer << " at " << fired.at;
+}
+
+// What a timer shows after the last serve.
+struct TimerAfter {
+    TimerService::Raised raised;
+    std::optional<Micros> due;
+};
+
+// One alarm of the real clock: serveDue at `at`; then, unless `writeMs` is 0, timer 0's Interval
+// written from outside its event, as a key handler does once the drive has moved the clock.
+struct Serve {
+    Serve(Micros at, std::uint16_t writeMs = 0) : at(at), writeMs(writeMs) {}
+    Micros at;
+    std::uint16_t writeMs;
 };
 
 struct RaisedCase {
     const char* name;
-    bool enabled;
-    std::uint16_t handlerWrites; // the Interval the timer's own handler writes, 0 for none
-    std::vector<Serve> serves;
-    TimerService::Raised expected;
-    std::optional<Micros> nextDue;
+    std::vector<std::uint16_t> intervalsMs; // timers added in this order...
+    bool enabled;                           // ...all enabled or all disabled
+    std::vector<Serve> served;              // in this order
+    std::vector<Fired> fired;
+    std::vector<TimerAfter> after;   // one for each timer
+    std::uint16_t handlerWritesMs{}; // the Interval each handler writes to its own timer, 0: none
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -236,68 +204,96 @@ void PrintTo(const RaisedCase& row, std::ostream* out) {
 
 class UnitTimerServiceRaised : public ::testing::TestWithParam<RaisedCase> {};
 
-// A 100 ms timer counts each event it raises, with the instant it was due and the instant it
-// came, so a late clock shows as lateness and a stall as one event, not a burst; its next
-// countdown runs from the event's logical time, or from a write between two alarms.
+// On the real clock, perhaps late: each due event comes once, the earliest logical time first,
+// and is counted with the instant it was due and the instant it came. A timer less than one
+// period late keeps its rhythm: its handler runs at the instant it was due, and its next event,
+// or a new Interval it writes, counts from there. After a stall (a full period late or more) a
+// late timer fires once, not once for each missed period, and counts from the late instant.
 TEST_P(UnitTimerServiceRaised, CountsEachEventWithItsLateness) {
+    const RaisedCase& c = GetParam();
     TimerService service;
-    int handled = 0;
-    TimerService::Id id = 0;
-    id = service.add(100, GetParam().enabled, [&] {
-        ++handled;
-        if (GetParam().handlerWrites != 0) service.setInterval(id, GetParam().handlerWrites);
-    });
-    for (const Serve& serve : GetParam().serves) {
+    std::vector<Fired> fired;
+    std::vector<TimerService::Id> ids;
+    for (std::size_t i = 0; i < c.intervalsMs.size(); ++i)
+        ids.push_back(service.add(c.intervalsMs[i], c.enabled, [&, i] {
+            fired.push_back({i, service.now()});
+            if (c.handlerWritesMs != 0) service.setInterval(ids[i], c.handlerWritesMs);
+        }));
+    for (const Serve& serve : c.served) {
         service.serveDue(serve.at);
-        if (serve.write != 0) service.setInterval(id, serve.write);
+        if (serve.writeMs != 0) service.setInterval(ids[0], serve.writeMs);
     }
-    const TimerService::Raised raised = service.raised(id);
-    EXPECT_EQ(raised.count, GetParam().expected.count);
-    EXPECT_EQ(raised.count, static_cast<std::uint64_t>(handled));
-    EXPECT_EQ(raised.lastDue, GetParam().expected.lastDue);
-    EXPECT_EQ(raised.lastAt, GetParam().expected.lastAt);
-    EXPECT_EQ(service.dueOf(id), GetParam().nextDue);
+    EXPECT_EQ(fired, c.fired);
+    ASSERT_EQ(c.after.size(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE("timer " + std::to_string(i));
+        const TimerService::Raised raised = service.raised(ids[i]);
+        EXPECT_EQ(raised.count, c.after[i].raised.count);
+        EXPECT_EQ(raised.lastDue, c.after[i].raised.lastDue);
+        EXPECT_EQ(raised.lastAt, c.after[i].raised.lastAt);
+        EXPECT_EQ(service.dueOf(ids[i]), c.after[i].due);
+    }
 }
 
+constexpr Micros ms(Micros count) {
+    return count * kMs;
+}
+
+// clang-format off
 const RaisedCase kCases[] = {
-    {"OnTime",
-     true,
-     0,
-     {{100 * kMs}, {200 * kMs}, {300 * kMs}},
-     {3, 300 * kMs, 300 * kMs},
-     400 * kMs},
-    {"SlightlyLate", true, 0, {{101 * kMs}, {203 * kMs}}, {2, 200 * kMs, 203 * kMs}, 300 * kMs},
-    {"StalledOnce", true, 0, {{2500 * kMs}}, {1, 100 * kMs, 2500 * kMs}, 2600 * kMs},
-    {"AfterAStall", true, 0, {{2500 * kMs}, {2600 * kMs}}, {2, 2600 * kMs, 2600 * kMs}, 2700 * kMs},
-    {"NotYetDue", true, 0, {{99 * kMs}}, {0, 0, 0}, 100 * kMs},
-    {"Disabled", false, 0, {{100 * kMs}, {500 * kMs}}, {0, 0, 0}, std::nullopt},
+    {"OnTime", {100}, true, {ms(100), ms(200), ms(300)},
+     {{0, ms(100)}, {0, ms(200)}, {0, ms(300)}},
+     {{{3, ms(300), ms(300)}, ms(400)}}},
+    {"SlightlyLate", {100}, true, {ms(101), ms(203)},
+     {{0, ms(100)}, {0, ms(200)}},
+     {{{2, ms(200), ms(203)}, ms(300)}}},
+    {"SlightlyLateKeepsTheRhythm", {20}, true, {ms(21), ms(40) + 500},
+     {{0, ms(20)}, {0, ms(40)}},
+     {{{2, ms(40), ms(40) + 500}, ms(60)}}},
+    {"StalledOnce", {100}, true, {ms(2500)},
+     {{0, ms(2500)}},
+     {{{1, ms(100), ms(2500)}, ms(2600)}}},
+    {"AfterAStall", {100}, true, {ms(2500), ms(2600)},
+     {{0, ms(2500)}, {0, ms(2600)}},
+     {{{2, ms(2600), ms(2600)}, ms(2700)}}},
+    // The 30 ms timer was added first, but the 20 ms one was due first.
+    {"StallFiresEachLateTimerOnce", {30, 20}, true, {ms(200), ms(219), ms(230)},
+     {{1, ms(200)}, {0, ms(200)}, {1, ms(220)}, {0, ms(230)}},
+     {{{2, ms(230), ms(230)}, ms(260)}, {{2, ms(220), ms(230)}, ms(240)}}},
+    {"NotYetDue", {100}, true, {ms(99)},
+     {},
+     {{{0, 0, 0}, ms(100)}}},
+    {"Disabled", {100}, false, {ms(100), ms(500)},
+     {},
+     {{{0, 0, 0}, std::nullopt}}},
+    // Logical times never go back: the 20 ms timer, a full period late, counts as raised at the
+    // real instant, after the 30 ms one, due later but less late.
+    {"LateEventsRunInTheOrderOfTheirLogicalTimes", {20, 30}, true, {ms(45)},
+     {{1, ms(30)}, {0, ms(45)}},
+     {{{1, ms(20), ms(45)}, ms(65)}, {{1, ms(30), ms(45)}, ms(60)}}},
     // The handler's new Interval counts from the instant the event was due, not from the late
-    // instant it came: the driven clock's rhythm, only 30 ms late.
-    {"LateServeRewritesItsOwnInterval",
-     true,
-     50,
-     {{130 * kMs}},
-     {1, 100 * kMs, 130 * kMs},
-     150 * kMs},
+    // instant it came: the driven clock's rhythm, 30 ms late.
+    {"LateServeRewritesItsOwnInterval", {100}, true, {ms(130)},
+     {{0, ms(100)}},
+     {{{1, ms(100), ms(130)}, ms(150)}}, 50},
     // Later than the new period: the event due 50 ms after the first comes in the same alarm,
     // as on the driven clock, and the rhythm goes on from it.
-    {"LaterThanTheNewPeriod", true, 50, {{190 * kMs}}, {2, 150 * kMs, 190 * kMs}, 200 * kMs},
+    {"LaterThanTheNewPeriod", {100}, true, {ms(190)},
+     {{0, ms(100)}, {0, ms(150)}},
+     {{{2, ms(150), ms(190)}, ms(200)}}, 50},
     // A full period late it fires once and counts from the real instant, its own write too.
-    {"AFullPeriodLate", true, 0, {{200 * kMs}}, {1, 100 * kMs, 200 * kMs}, 300 * kMs},
-    {"AFullPeriodLateRewritesItsOwnInterval",
-     true,
-     50,
-     {{200 * kMs}},
-     {1, 100 * kMs, 200 * kMs},
-     250 * kMs},
-    // Between two alarms the clock is moved to the instant of the write, which counts from it.
-    {"WriteBetweenTwoAlarms",
-     true,
-     0,
-     {{100 * kMs}, {140 * kMs, 50}},
-     {1, 100 * kMs, 100 * kMs},
-     190 * kMs},
+    {"AFullPeriodLate", {100}, true, {ms(200)},
+     {{0, ms(200)}},
+     {{{1, ms(100), ms(200)}, ms(300)}}},
+    {"AFullPeriodLateRewritesItsOwnInterval", {100}, true, {ms(200)},
+     {{0, ms(200)}},
+     {{{1, ms(100), ms(200)}, ms(250)}}, 50},
+    // A write between two alarms, once the clock has moved to its instant, counts from there.
+    {"WriteBetweenTwoAlarms", {100}, true, {ms(100), {ms(140), 50}},
+     {{0, ms(100)}},
+     {{{1, ms(100), ms(100)}, ms(190)}}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(, UnitTimerServiceRaised, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });

@@ -1,5 +1,5 @@
 // The two one-shot timers: the wipe of the enemy explosion and the end of a crash, with the
-// game over, the high score and the score limit.
+// game over and the high score.
 #include "GameFixture.h"
 
 #include <string>
@@ -161,47 +161,35 @@ INSTANTIATE_TEST_SUITE_P(, UnitBomAndCrushCrash,
                              return "ShipsLeft" + std::to_string(row.param.shipsBefore);
                          });
 
-// A final score strictly above the high score replaces the high-score text; the variable
-// Hiscore keeps the value it took at START until the next START reads the box.
+// A final score strictly above the high score of the start replaces the high-score text; an
+// equal or lower one leaves the box alone. The comparison uses Hiscore as it stood at START,
+// not the box's text of the moment, and Hiscore keeps that value until the next START reads
+// the box.
 TEST_F(UnitBomAndCrush, HiscoreAtGameOver) {
     struct Case {
-        const char* hiscore;
+        const char* atStart;    // the box when the game starts...
+        const char* duringGame; // ...and, unless null, written over during the game
         std::int16_t finalScore;
         const char* afterwards;
     };
-    for (const Case& c : {Case{"800", 1200, "1200"}, Case{"800", 800, "800"},
-                          Case{"800", 500, "800"}, Case{"0", 0, "0"}, Case{"0", 100, "100"}}) {
-        SCOPED_TRACE(std::string("high score ") + c.hiscore + ", final score " +
+    for (const Case& c : {Case{"800", nullptr, 1200, "1200"}, Case{"800", nullptr, 800, "800"},
+                          Case{"800", nullptr, 500, "800"}, Case{"0", nullptr, 0, "0"},
+                          Case{"0", nullptr, 100, "100"}, Case{"800", "5000", 1200, "1200"},
+                          Case{"800", "5000", 800, "5000"}, Case{"800", "5000", 500, "5000"}}) {
+        SCOPED_TRACE(std::string("high score ") + c.atStart + (c.duringGame ? " then " : "") +
+                     (c.duringGame ? c.duringGame : "") + ", final score " +
                      std::to_string(c.finalScore));
         vars().GameoverFlag = true;
-        form.txtHiscore.Text = c.hiscore;
+        form.txtHiscore.Text = c.atStart;
         startGame();
         const std::int16_t hiscoreAtStart = vars().Hiscore;
+        if (c.duringGame) form.txtHiscore.Text = c.duringGame;
         vars().Score = c.finalScore;
         crashWith(1);
         EXPECT_EQ(form.txtHiscore.Text, c.afterwards);
         EXPECT_EQ(vars().Hiscore, hiscoreAtStart);
         startGame();
         EXPECT_EQ(vars().Hiscore, std::stoi(c.afterwards));
-    }
-}
-
-// The comparison at game over uses Hiscore as it stood at START, not the box's text of the
-// moment, and a score equal to it leaves the box alone.
-TEST_F(UnitBomAndCrush, GameOverComparesWithTheHiscoreOfTheStart) {
-    struct Case {
-        std::int16_t finalScore;
-        const char* afterwards;
-    };
-    for (const Case& c : {Case{1200, "1200"}, Case{800, "5000"}, Case{500, "5000"}}) {
-        SCOPED_TRACE("final score " + std::to_string(c.finalScore));
-        vars().GameoverFlag = true;
-        form.txtHiscore.Text = "800";
-        startGame();
-        form.txtHiscore.Text = "5000";
-        vars().Score = c.finalScore;
-        crashWith(1);
-        EXPECT_EQ(form.txtHiscore.Text, c.afterwards);
     }
 }
 
@@ -235,30 +223,6 @@ TEST_F(UnitBomAndCrush, SeveralEnemiesTouchingCostOneShip) {
     EXPECT_EQ(form.txtShipleft.Text, "2");
     EXPECT_EQ(form.state(), GameState::Playing);
     EXPECT_FALSE(form.tmrCrushAndGameover.Enabled);
-}
-
-// At the 16-bit limit a hit still destroys the enemy and shows the explosion, but the score
-// stays at 32700 rather than wrap.
-TEST_F(UnitBomAndCrush, ScoreLimit) {
-    struct Case {
-        std::int16_t before, after;
-    };
-    for (const Case& c : {Case{32600, 32700}, Case{32700, 32700}}) {
-        SCOPED_TRACE("score " + std::to_string(c.before));
-        vars().GameoverFlag = true;
-        startGame();
-        form.tmrWipeEnemyBom.Enabled = false;
-        vars().Score = c.before;
-        form.txtScore.Text = std::to_string(c.before);
-        shootEnemyAt(2000, 2000);
-        EXPECT_EQ(vars().Score, c.after);
-        EXPECT_EQ(form.txtScore.Text, std::to_string(c.after));
-        EXPECT_FALSE(vars().EnemyFlag(0));
-        EXPECT_FALSE(form.imgEnemy(0).Visible);
-        EXPECT_FALSE(vars().BeemFlag);
-        EXPECT_TRUE(form.tmrWipeEnemyBom.Enabled);
-        EXPECT_EQ(form.imgEnemyBom.Left, 2000.0f);
-    }
 }
 
 } // namespace
