@@ -182,7 +182,7 @@ struct TimerAfter {
 // One alarm of the real clock: serveDue at `at`; then, unless `writeMs` is 0, timer 0's Interval
 // written from outside its event, as a key handler does once the drive has moved the clock.
 struct Serve {
-    Serve(Micros at, std::uint16_t writeMs = 0) : at(at), writeMs(writeMs) {}
+    Serve(Micros instant, std::uint16_t intervalMs = 0) : at(instant), writeMs(intervalMs) {}
     Micros at;
     std::uint16_t writeMs;
 };
