@@ -3,6 +3,7 @@
 #include "form/WindowDesign.h"
 #include "qt/TwipsToPixels.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <utility>
@@ -24,10 +25,12 @@ void PlayField::sync() {
 }
 
 void PlayField::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
+    const QRect inner = contentsRect();
+    // The sunken border only when the paint reaches it: moving sprites never do.
+    if (!inner.contains(event->rect())) QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.translate(contentsRect().topLeft());
-    painter_.paint(painter, form_);
+    painter.translate(inner.topLeft());
+    painter_.paint(painter, form_, event->region().translated(-inner.topLeft()));
 }
 
 } // namespace zeltor

@@ -3,8 +3,10 @@
 #include "qt/SpritePictures.h"
 
 #include <QFont>
+#include <QRect>
 
 class QPainter;
+class QRegion;
 
 namespace zeltor {
 
@@ -18,11 +20,18 @@ class PlayFieldPainter {
 public:
     explicit PlayFieldPainter(SpritePictures pictures = SpritePictures::builtIn());
 
+    // The whole inner area.
     void paint(QPainter& painter, const ZeltorForm& form) const;
+    // Only the given part of it, one rectangle of the region at a time, each under a plain
+    // rectangular clip: the raster engine then copies pixels straight, where a clip of many
+    // rectangles would send every picture through span filling.
+    void paint(QPainter& painter, const ZeltorForm& form, const QRegion& region) const;
 
 private:
-    static void drawImage(QPainter& painter, const Image& image, const QImage& picture);
-    void drawGameover(QPainter& painter, const ZeltorForm& form) const;
+    void paintArea(QPainter& painter, const ZeltorForm& form, const QRect& area) const;
+    static void drawImage(QPainter& painter, const QRect& area, const Image& image,
+                          const QImage& picture);
+    void drawGameover(QPainter& painter, const QRect& area, const ZeltorForm& form) const;
 
     SpritePictures pictures_;
     QFont notice_;

@@ -61,10 +61,12 @@ void setUpButton(QPushButton& button, const CommandButton& model, const design::
     button.setAccessibleName(text(model.Caption));
 }
 
-void syncText(QLineEdit& box, const TextBox& model) {
-    const QString wanted = text(model.Text);
-    // Setting the same text again would drop the reader's selection.
-    if (box.text() != wanted) box.setText(wanted);
+// Only when the rules have written another text since the box last showed one: most events
+// write none. Setting the same text again would also drop the reader's selection.
+void syncText(QLineEdit& box, const TextBox& model, std::string& shown) {
+    if (model.Text == shown) return;
+    shown = model.Text;
+    box.setText(text(shown));
 }
 
 } // namespace
@@ -113,6 +115,8 @@ void ZeltorWindow::buildControls() {
     setUpBox(txtHiscore_, game_.form.txtHiscore, design::txtHiscore, game_.form.lblHiscore);
     setUpBox(txtScore_, game_.form.txtScore, design::txtScore, game_.form.lblScore);
     setUpBox(txtShipleft_, game_.form.txtShipleft, design::txtShipleft, game_.form.lblShipleft);
+    shownTexts_ = {game_.form.txtHiscore.Text, game_.form.txtScore.Text,
+                   game_.form.txtShipleft.Text};
     setUpButton(cmdStart_, game_.form.cmdStart, design::cmdStart);
     setUpButton(cmdClose_, game_.form.cmdClose, design::cmdClose);
     // The arrow keys steer; on a button they would move the focus on.
@@ -150,9 +154,9 @@ void ZeltorWindow::buildTabOrder() {
 }
 
 void ZeltorWindow::syncView() {
-    syncText(txtHiscore_, game_.form.txtHiscore);
-    syncText(txtScore_, game_.form.txtScore);
-    syncText(txtShipleft_, game_.form.txtShipleft);
+    syncText(txtHiscore_, game_.form.txtHiscore, shownTexts_[0]);
+    syncText(txtScore_, game_.form.txtScore, shownTexts_[1]);
+    syncText(txtShipleft_, game_.form.txtShipleft, shownTexts_[2]);
     picture1_.sync();
 }
 

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 namespace zeltor {
 
@@ -77,6 +79,9 @@ private:
     QLineEdit txtShipleft_;
     QPushButton cmdStart_;
     QPushButton cmdClose_;
+
+    // The texts the three boxes show, as the rules wrote them: high score, score, ships left.
+    std::array<std::string, 3> shownTexts_;
 };
 
 } // namespace zeltor

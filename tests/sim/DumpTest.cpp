@@ -76,5 +76,18 @@ TEST(SimDump, SetAndDumpReachTheNamedMember) {
     }
 }
 
+// The clock prints as the whole number of milliseconds it is, also at round values where the
+// shortest form of a float would be an exponent.
+TEST(SimDump, PrintsTheTimeWhole) {
+    for (const std::string advance : {"600000", "1000000", "86400000"}) {
+        Simulation simulation;
+        play(simulation, "set tmrMoveShipAndBeem.Enabled false\nset tmrMoveEnemy.Enabled false\n"
+                         "advance " +
+                             advance);
+        EXPECT_TRUE(dumpState(simulation).starts_with(R"({"time":)" + advance + ","))
+            << dumpState(simulation);
+    }
+}
+
 } // namespace
 } // namespace zeltor::sim

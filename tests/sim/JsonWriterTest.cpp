@@ -51,13 +51,18 @@ TEST(SimJsonWriter, EscapesStrings) {
     }
 }
 
-// A float prints in the shortest form that reads back as the very same float.
+// A float prints in the shortest form that reads back as the very same float, except that a
+// whole number below 2^53 prints whole, never in exponent form (shortest would give 1e+06).
 TEST(SimJsonWriter, PrintsFloatsThatReadBackExactly) {
     const std::vector<std::pair<float, std::string>> cases = {
         {2880.0f, "2880"},
         {-200.0f, "-200"},
         {0.1f, "0.1"},
         {1325.5f, "1325.5"},
+        {1e6f, "1000000"},
+        {-3e7f, "-30000000"},
+        {3e10f, "30000001024"},
+        {-0.0f, "-0"},
         {3.4028235e38f, "3.4028235e+38"},
         {std::numeric_limits<float>::denorm_min(), "1e-45"},
     };
@@ -68,6 +73,23 @@ TEST(SimJsonWriter, PrintsFloatsThatReadBackExactly) {
         float back = 0;
         std::from_chars(json.text().data(), json.text().data() + json.text().size(), back);
         EXPECT_EQ(back, value) << expected;
+    }
+}
+
+// The same for a double, such as the clock in milliseconds.
+TEST(SimJsonWriter, PrintsWholeDoublesWhole) {
+    const std::vector<std::pair<double, std::string>> cases = {
+        {600000.0, "600000"},
+        {1e9, "1000000000"},
+        {86400000.0, "86400000"},
+        {15.625, "15.625"},
+        {9007199254740991.0, "9007199254740991"},
+        {1e16, "1e+16"},
+    };
+    for (const auto& [value, expected] : cases) {
+        JsonWriter json;
+        json.number(value);
+        EXPECT_EQ(json.text(), expected);
     }
 }
 

@@ -43,10 +43,10 @@ TEST(SimRobustness, OddValuesLeaveTheRulesSound) {
          {R"({"Left":3232,"Top":100,"Visible":false})"}},
         // Any 16-bit key code is taken and ignored unless it is one of the game's keys.
         {"click start\nkeydown -32768\nkeyup 32767\nkeydown 0\ndump", {R"("ShipDX":0,)"}},
-        // A huge advance with every timer off just moves the clock.
+        // The longest advance with every timer off just moves the clock, to a whole day.
         {"set tmrMoveShipAndBeem.Enabled false\nset tmrMoveEnemy.Enabled false\n"
-         "advance 999999999999\ndump",
-         {R"({"time":999999999999,"draws":0,)"}},
+         "advance 86400000\ndump",
+         {R"({"time":86400000,"draws":0,)"}},
         // The crash event while no game runs: one ship fewer, still stopped.
         {"fire tmrCrushAndGameover\ndump", {R"("Shipleft":2,)", R"("GameoverFlag":true,)"}},
     };

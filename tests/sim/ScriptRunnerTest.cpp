@@ -67,8 +67,37 @@ TEST(SimScriptRunner, StopsAtTheFirstBadLine) {
         {"set Score 32768\n", "line 1: Score 32768 is outside -32768 to 32767\n", 0},
         {"set EnemyDX(0) -32769\n", "line 1: EnemyDX(0) -32769 is outside -32768 to 32767\n", 0},
         {"set txtScore.Text \xff\n", "line 1: the text is not valid UTF-8\n", 0},
-        {"advance 1000000000001\n",
-         "line 1: advance 1000000000001 takes the clock past 1000000000000 ms\n", 0},
+        // The clock goes no further than a day, in one advance or in several.
+        {"advance 86400001\n", "line 1: advance 86400001 takes the clock past 86400000 ms\n", 0},
+        {"advance 86000000\ndump\nadvance 400001\n",
+         "line 3: advance 400001 takes the clock past 86400000 ms\n", 1},
+        {"advance 1000000000000000000000\n", "line 1: advance 1000000000000000000000 is too long\n",
+         0},
+        // A word that is not printable ASCII shows escaped, whole: a NUL does not cut the message
+        // and nothing invisible makes a wrong word look right.
+        {std::string("click\0start\n", 12), "line 1: unknown command 'click\\x00start'\n", 0},
+        {"\xef\xbb\xbf"
+         "dump\n",
+         "line 1: unknown command '\\ufeffdump'\n", 0},
+        {"click\xc2\xa0start\n", "line 1: unknown command 'click\\u00a0start'\n", 0},
+        {"\x1b[32mdump\x1b[0m\n", "line 1: unknown command '\\x1b[32mdump\\x1b[0m'\n", 0},
+        {"dump\x7f\x01\n", "line 1: unknown command 'dump\\x7f\\x01'\n", 0},
+        {"set Sc\xd0\xbere 5\n", "line 1: unknown name 'Sc\\u043ere'\n", 0},
+        {"fire tmr\xf0\x9f\x98\x80\n", "line 1: unknown timer 'tmr\\U0001f600'\n", 0},
+        {"click st\xff"
+         "art\xe2\x82\n",
+         "line 1: unknown button 'st\\xffart\\xe2\\x82': expected start or close\n", 0},
+        {"advance 5\\x00\n", "line 1: '5\\\\x00' is not a whole number\n", 0},
+        {"set BeemFlag it's\n", "line 1: 'it\\'s' is not true or false\n", 0},
+        // A line longer than 1 MiB is refused before any more of it is read; one of 1 MiB is fine.
+        {"dump\n" + std::string(ScriptRunner::kLongestLine + 1, '#') + "\ndump\n",
+         "line 2: line too long\n", 1},
+        {"dump\n" + std::string(ScriptRunner::kLongestLine + 1, '\0'), "line 2: line too long\n",
+         1},
+        {"#" + std::string(ScriptRunner::kLongestLine - 1, ' ') + "\nfly\n",
+         "line 2: unknown command 'fly'\n", 0},
+        {"dump" + std::string(ScriptRunner::kLongestLine - 4, ' ') + "\nfly\n",
+         "line 2: unknown command 'fly'\n", 1},
         // Blank and comment lines count in the numbering.
         {"\n# a comment\n   \ndump\nfly\n", "line 5: unknown command 'fly'\n", 1},
     };
@@ -77,6 +106,24 @@ TEST(SimScriptRunner, StopsAtTheFirstBadLine) {
         EXPECT_EQ(run.status, ScriptRunner::kExitBadScript) << c.script;
         EXPECT_EQ(run.err, c.err) << c.script;
         EXPECT_EQ(run.dumps().size(), c.dumpsBefore) << c.script;
+    }
+}
+
+// A line reads whole at any length up to 1 MiB, also where its end falls at or next to a
+// multiple of the runner's read size, and also as the last line without a line end.
+TEST(SimScriptRunner, ReadsLongLinesWhole) {
+    const std::string set = "set txtScore.Text ";
+    for (const std::size_t length :
+         {std::size_t{4094}, std::size_t{4095}, std::size_t{4096}, std::size_t{8190},
+          std::size_t{8191}, std::size_t{8192}, ScriptRunner::kLongestLine}) {
+        const std::string text(length - set.size(), 'x');
+        const std::string inDump = R"("txtScore":{"Text":")" + text + R"("})";
+        const auto run = runScript(set + text + "\ndump\n");
+        EXPECT_EQ(run.status, ScriptRunner::kExitDone) << length << run.err;
+        EXPECT_NE(run.lastDump().find(inDump), std::string::npos) << length;
+        // Its last word is read: the line was not cut short.
+        const auto last = runScript("set Score" + std::string(length - 10, ' ') + "x");
+        EXPECT_EQ(last.err, "line 1: 'x' is not a whole number\n") << length;
     }
 }
 

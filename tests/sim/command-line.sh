@@ -1,39 +1,95 @@
 #!/usr/bin/env bash
-# The runner's command line: a script it cannot open or read exits 2 naming it and the reason,
-# more than one argument exits 2 with the usage, and without an argument the script comes from
-# standard input with the same result as from the file.
+# The runner as a program, against hostile input and a hostile environment: each case ends with
+# the exit status and the message on standard error that the README promises, never a hang, an
+# abort or a success that is not one. Without an argument the script comes from standard input
+# with the same result as from the file.
 # Usage: command-line.sh ZELTOR_SIM SCENARIO_WITHOUT_EXTENSION
 set -u
-tool=$1
-scenario=$2
+export tool=$1
+export ok=$2.zsim
 work=$(mktemp -d)
+export work
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-# expect STATUS STDERR_PATTERN COMMAND...: the exit status and a pattern standard error must match.
-expect() {
-    local want=$1 pattern=$2
-    shift 2
-    "$@" >"$work/out" 2>"$work/err"
+# check STATUS HOW WANTED COMMAND: runs COMMAND in bash (with $tool, $ok and $work) and compares
+# its exit status and its standard error, without the line end, with WANTED: the same text
+# (HOW is "is") or a whole match of the extended regular expression (HOW is "like").
+check() {
+    local want=$1 how=$2 wanted=$3 command=$4
+    bash -c "$command" >"$work/out" 2>"$work/err"
     local got=$?
-    if [ "$got" -ne "$want" ] || ! grep -qE -- "$pattern" "$work/err"; then
-        echo "FAIL: $* exited $got (wanted $want); standard error:"
-        cat "$work/err"
-        echo "(wanted it to match: $pattern)"
+    local err
+    err=$(cat -v "$work/err")
+    local matches=1
+    if [ "$how" = is ]; then
+        [ "$err" = "$wanted" ] || matches=0
+    else
+        [[ $err =~ ^($wanted)$ ]] || matches=0
+    fi
+    if [ "$got" -ne "$want" ] || [ "$matches" -eq 0 ]; then
+        echo "FAIL: $command"
+        echo "  exited $got (wanted $want); standard error, with cat -v:"
+        echo "  $err"
+        echo "  wanted it to be ($how): $wanted"
         failed=1
     fi
 }
 
-expect 2 "^zeltor-sim: cannot open $work/missing.zsim: No such file or directory$" \
-    "$tool" "$work/missing.zsim"
-expect 2 "^zeltor-sim: cannot open $work: Is a directory$" "$tool" "$work"
-expect 2 '^usage: zeltor-sim \[SCRIPT\]$' "$tool" "$scenario.zsim" extra
+# A memory limit cannot be set under AddressSanitizer, which reserves terabytes of address space.
+sanitized=0
+ldd "$tool" 2>/dev/null | grep -q libasan && sanitized=1
 
-"$tool" <"$scenario.zsim" >"$work/stdin.out" 2>"$work/stdin.err"
+# The arguments and the script's file.
+check 2 is "zeltor-sim: cannot open $work/missing.zsim: No such file or directory" \
+    '"$tool" "$work/missing.zsim"'
+check 2 is "zeltor-sim: cannot open $work: Is a directory" '"$tool" "$work"'
+check 2 is 'usage: zeltor-sim [SCRIPT]' '"$tool" "$ok" extra'
+
+# Reading fails: a message and status 2, not the success of an empty script.
+check 2 is 'zeltor-sim: cannot read standard input: Is a directory' '"$tool" <"$work"'
+check 2 is 'zeltor-sim: cannot read /proc/self/mem: Input/output error' '"$tool" /proc/self/mem'
+
+# Writing fails: a message and status 1, as soon as the first dump cannot be written.
+check 1 is 'zeltor-sim: cannot write standard output: No space left on device' \
+    '"$tool" "$ok" >/dev/full'
+check 1 is 'zeltor-sim: cannot write standard output: Bad file descriptor' '"$tool" "$ok" >&-'
+# The reader goes away: no silent death by SIGPIPE.
+check 1 is 'zeltor-sim: cannot write standard output: Broken pipe' \
+    'yes dump | "$tool" | head -c 1 >/dev/null; exit ${PIPESTATUS[1]}'
+# A bad line still exits 2 with nowhere to say so.
+check 2 is '' 'echo fly | "$tool" 2>&-'
+
+# The clock goes no further than a virtual day, in one advance or several.
+check 0 is '' 'printf "advance 86400000\ndump\n" | "$tool"'
+check 2 is 'line 1: advance 1000000000000 takes the clock past 86400000 ms' \
+    'echo advance 1000000000000 | "$tool"'
+check 2 is 'line 2: advance 1 takes the clock past 86400000 ms' \
+    'printf "advance 86400000\nadvance 1\n" | "$tool"'
+
+# Endless or huge lines are refused after 1 MiB, whatever the bytes.
+check 2 is 'line 1: line too long' '"$tool" /dev/zero'
+check 2 is 'line 2: line too long' \
+    '{ echo dump; head -c 100000000 /dev/zero | tr "\0" x; } | "$tool" >/dev/null'
+if [ "$sanitized" -eq 0 ]; then
+    # Lines of 2^18 draws each, without end, under a 100 MB limit: memory runs out.
+    check 2 like 'line [0-9]+: out of memory' \
+        'awk "BEGIN { s = \" 0\"; for (i = 0; i < 18; i++) s = s s; while (1) print \"rand\" s }" |
+         (ulimit -v 100000; exec "$tool")'
+fi
+
+# The offending word shows with what cannot be seen escaped, whole, past a NUL.
+check 2 is "line 1: unknown command 'click\\x00start'" 'printf "click\0start\n" | "$tool"'
+check 2 is "line 1: unknown command '\\ufeffclick'" 'printf "\xef\xbb\xbfclick start\n" | "$tool"'
+check 2 is "line 1: unknown command 'click\\u00a0start'" 'printf "click\xc2\xa0start\n" | "$tool"'
+check 2 is "line 1: unknown command '\\x1b[2Jdump'" 'printf "\033[2Jdump\n" | "$tool"'
+check 2 is "line 1: unknown name 'Score\\x07'" 'printf "set Score\a 5\n" | "$tool"'
+
+"$tool" <"$ok" >"$work/stdin.out" 2>"$work/stdin.err"
 status=$?
-if [ "$status" -ne 0 ] || [ -s "$work/stdin.err" ] || ! cmp -s "$work/stdin.out" "$scenario.out"; then
-    echo "FAIL: the script on standard input did not print $scenario.out (status $status):"
-    diff -u "$scenario.out" "$work/stdin.out"
+if [ "$status" -ne 0 ] || [ -s "$work/stdin.err" ] || ! cmp -s "$work/stdin.out" "$2.out"; then
+    echo "FAIL: the script on standard input did not print $2.out (status $status):"
+    diff -u "$2.out" "$work/stdin.out"
     cat "$work/stdin.err"
     failed=1
 fi

@@ -139,5 +139,22 @@ TEST_F(UiFocus, LockedBoxesIgnoreTypingButTakeFocusAndSelection) {
     EXPECT_EQ(box.selectedText(), "0");
 }
 
+// The window shows the rules' texts after every event, but a box whose text the event left
+// alone is not written again: the reader's selection survives the ticks, and a new score
+// replaces the text.
+TEST_F(UiFocus, BoxesAreRewrittenOnlyWhenTheirTextChanges) {
+    auto& box = control<QLineEdit>("txtScore");
+    box.selectAll();
+    window.syncView();
+    window.syncView();
+    EXPECT_EQ(box.selectedText(), "0");
+    for (const QString& score : {QStringLiteral("100"), QStringLiteral("0")}) {
+        window.form().txtScore.Text = score.toStdString();
+        window.syncView();
+        EXPECT_EQ(box.text(), score);
+        EXPECT_FALSE(box.hasSelectedText());
+    }
+}
+
 } // namespace
 } // namespace zeltor::test

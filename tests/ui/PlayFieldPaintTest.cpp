@@ -252,5 +252,47 @@ TEST_F(UiPlayFieldPaint, PaintingStaysSharpAtDevicePixelRatioTwo) {
             ASSERT_EQ(doubled.pixel(x, y), single.pixel(x / 2, y / 2)) << x << ", " << y;
 }
 
+// A repaint of part of the field, one rectangle at a time, gives there exactly what a whole
+// repaint gives, and touches nothing else: sprites cut by a rectangle's edge, a sprite reaching
+// past the inner area, "GAME OVER" half inside, at ratios 1 and 2.
+TEST_F(UiPlayFieldPaint, PartialRepaintMatchesTheWholePaintingInsideItsRectangles) {
+    ZeltorForm& form = painted.form;
+    show(kStack[0], 2880, 5040);
+    show(kStack[2], 1500, 2550); // under the "G" of "GAME OVER"
+    show(kStack[4], 6000, 600);  // past the right edge
+    show(kStack[8], 2900, 5100); // over the ship
+    form.lblGameover.Visible = true;
+    QRegion part;
+    part += QRect(190, 330, 20, 80); // the ship's middle and the explosion, down past the edge
+    part += QRect(90, 160, 30, 30);  // the enemy's corner and a letter
+    part += QRect(395, 20, 30, 30);  // the enemy past the edge, and beyond the inner area
+    const PlayFieldPainter painter(pictures);
+    for (int ratio : {1, 2}) {
+        SCOPED_TRACE(ratio);
+        QImage whole(kInner * ratio, kInner * ratio, QImage::Format_RGB32);
+        QImage partial(kInner * ratio, kInner * ratio, QImage::Format_RGB32);
+        for (QImage* target : {&whole, &partial}) {
+            target->setDevicePixelRatio(ratio);
+            target->fill(Qt::gray);
+        }
+        {
+            QPainter on(&whole);
+            painter.paint(on, form);
+        }
+        {
+            QPainter on(&partial);
+            painter.paint(on, form, part);
+        }
+        const QRegion inside = part.intersected(QRect(0, 0, kInner, kInner));
+        for (int y = 0; y < kInner * ratio; ++y)
+            for (int x = 0; x < kInner * ratio; ++x) {
+                const QRgb expected = inside.contains(QPoint(x / ratio, y / ratio))
+                                          ? whole.pixel(x, y)
+                                          : QColor(Qt::gray).rgb();
+                ASSERT_EQ(partial.pixel(x, y), expected) << x << ", " << y;
+            }
+    }
+}
+
 } // namespace
 } // namespace zeltor::test

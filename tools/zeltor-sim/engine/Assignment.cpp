@@ -1,6 +1,7 @@
 #include "engine/Assignment.h"
 
 #include "engine/FormCatalog.h"
+#include "engine/Quoted.h"
 #include "engine/ScriptError.h"
 #include "engine/ValueText.h"
 
@@ -37,7 +38,7 @@ Target readTarget(std::string_view name) {
 }
 
 [[noreturn]] void unknownName(const Target& target) {
-    throw ScriptError("unknown name '" + std::string(target.name) + "'");
+    throw ScriptError("unknown name " + quoted(target.name));
 }
 
 std::int16_t needSlot(const Target& target) {

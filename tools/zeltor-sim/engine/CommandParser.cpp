@@ -2,6 +2,7 @@
 
 #include "engine/Assignment.h"
 #include "engine/FormCatalog.h"
+#include "engine/Quoted.h"
 #include "engine/ScriptError.h"
 #include "engine/ValueText.h"
 
@@ -28,14 +29,14 @@ PlainEvent readClick(const ScriptLine& line) {
     const std::string_view button = line.words()[1];
     if (button == "start") return {&ZeltorForm::cmdStart_Click};
     if (button == "close") return {&ZeltorForm::cmdClose_Click};
-    throw ScriptError("unknown button '" + std::string(button) + "': expected start or close");
+    throw ScriptError("unknown button " + quoted(button) + ": expected start or close");
 }
 
 PlainEvent readFire(const ScriptLine& line) {
     expectWords(line, 1, "fire TIMER");
     const std::string_view name = line.words()[1];
     if (const NamedTimer* timer = findNamed(kTimers, name)) return {timer->onTimer};
-    throw ScriptError("unknown timer '" + std::string(name) + "'");
+    throw ScriptError("unknown timer " + quoted(name));
 }
 
 QueueDraws readDraws(const ScriptLine& line) {
@@ -68,7 +69,7 @@ Command parseCommand(const ScriptLine& line) {
         expectWords(line, 0, "dump");
         return Dump{};
     }
-    throw ScriptError("unknown command '" + std::string(name) + "'");
+    throw ScriptError("unknown command " + quoted(name));
 }
 
 } // namespace zeltor::sim

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -21,9 +23,17 @@ public:
 
     void boolean(bool value);
     void string(std::string_view text);
-    // An integer or a float; a float in the shortest form that reads back as the same float.
+    // An integer or a float. A whole float below 2^53 in size prints as a whole number, never
+    // in exponent form (600000, not 6e+05); any other float, -0 included, in the shortest form
+    // that reads back as the same float.
     template <typename T>
     requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) void number(T value) {
+        if constexpr (std::is_floating_point_v<T>) {
+            constexpr T kExactWholes = T(9007199254740992.0); // 2^53
+            if (std::trunc(value) == value && std::fabs(value) < kExactWholes &&
+                !(value == 0 && std::signbit(value)))
+                return number(static_cast<std::int64_t>(value));
+        }
         char digits[32];
         const auto result = std::to_chars(digits, digits + sizeof digits, value);
         item().append(digits, result.ptr);

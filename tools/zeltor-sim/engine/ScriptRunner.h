@@ -2,6 +2,7 @@
 
 #include "engine/Simulation.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -13,12 +14,19 @@ namespace zeltor::sim {
 class ScriptRunner {
 public:
     static constexpr int kExitDone = 0;
+    static constexpr int kExitCannotWrite = 1;
     static constexpr int kExitBadScript = 2;
+
+    // A longer line is refused unread, so no input makes the runner hold more than this of it.
+    static constexpr std::size_t kLongestLine = std::size_t{1} << 20;
 
     explicit ScriptRunner(std::int64_t clockLimitMs = Simulation::kLongestClockMs)
         : clockLimitMs_(clockLimitMs) {}
 
-    // kExitDone at the end of the script or after `click close`, else kExitBadScript.
+    // kExitDone at the end of the script or after `click close`; kExitBadScript after a bad line,
+    // when memory runs out, and when reading the script fails (`script` is then bad(), and `err`
+    // has nothing from the runner); kExitCannotWrite as soon as writing to `out` fails, with
+    // nothing on `err` either.
     int run(std::istream& script, std::ostream& out, std::ostream& err) const;
 
 private:

@@ -12,9 +12,9 @@ namespace zeltor::sim {
 // and the random source starting from a fixed seed, so that every script is reproducible.
 class Simulation {
 public:
-    // The clock stops short of 10^12 ms (about 31 years) unless told to stop sooner; a fuzzer
-    // sets a small limit so that no input takes long.
-    static constexpr std::int64_t kLongestClockMs = 1'000'000'000'000;
+    // The clock goes no further than a virtual day, which a whole game of it plays in well under
+    // a second; a fuzzer sets a smaller limit so that no input takes long.
+    static constexpr std::int64_t kLongestClockMs = 86'400'000;
     static constexpr std::uint64_t kDefaultSeed = 0;
 
     explicit Simulation(std::int64_t clockLimitMs = kLongestClockMs);

@@ -1,6 +1,8 @@
 #include "engine/ValueText.h"
 
+#include "engine/Quoted.h"
 #include "engine/ScriptError.h"
+#include "engine/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,10 +13,6 @@
 namespace zeltor::sim {
 
 namespace {
-
-std::string quoted(std::string_view word) {
-    return "'" + std::string(word) + "'";
-}
 
 enum class Whole { Read, NotANumber, TooLong };
 
@@ -106,37 +104,10 @@ bool readFlag(std::string_view word) {
 }
 
 bool isUtf8(std::string_view text) {
-    // The lead byte of a sequence of two, three or four bytes, and the least code point each may
-    // carry: anything smaller is an overlong form.
-    struct Sequence {
-        unsigned mask;
-        unsigned lead;
-        std::size_t length;
-        char32_t lowest;
-    };
-    constexpr Sequence kSequences[] = {
-        {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
-
     for (std::size_t i = 0; i < text.size();) {
-        const unsigned lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        const Sequence* sequence = nullptr;
-        for (const Sequence& candidate : kSequences)
-            if ((lead & candidate.mask) == candidate.lead) sequence = &candidate;
-        if (!sequence || text.size() - i < sequence->length) return false;
-        char32_t code = lead & ~sequence->mask & 0xFFu;
-        for (std::size_t k = 1; k < sequence->length; ++k) {
-            const unsigned next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        // Refuse UTF-16 surrogates and code points past U+10FFFF too.
-        if (code < sequence->lowest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-            return false;
-        i += sequence->length;
+        const std::size_t length = decodeUtf8(text, i).length;
+        if (length == 0) return false;
+        i += length;
     }
     return true;
 }

@@ -1,0 +1,193 @@
+// zeltor-witness [--raster-window] [--whole]: a bare Qt 6 program of about Zeltor's size, for
+// bench/peers.sh to measure beside the game: a 405 x 405 field with a star picture, ten 41 x 51
+// sprites that move 64 times a second (on a 15.625 ms grid, one frame each), and one line of
+// text, so it pays for fonts as any window with text does. Each frame repaints the sprites' old
+// and new rectangles only, or the whole field with --whole. By default it is a QWidget in a
+// QApplication; --raster-window makes it a QRasterWindow in a QGuiApplication, without the
+// widgets layer. It has no rules and reads no keys: it is the floor of what a Qt program of this
+// kind costs. A measurement, not part of the game.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRasterWindow>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kField = 405;
+constexpr int kSpriteW = 41;
+constexpr int kSpriteH = 51;
+constexpr std::int64_t kPeriodUs = 15'625;
+
+// What both kinds of window show and how it moves.
+class Scene {
+public:
+    Scene()
+        : stars_(kField, kField, QImage::Format_RGB32),
+          sprite_(kSpriteW, kSpriteH, QImage::Format_RGB32) {
+        stars_.fill(Qt::black);
+        for (int i = 0; i < 400; ++i)
+            stars_.setPixel((i * 97) % kField, (i * 211) % kField, 0xffffffff);
+        sprite_.fill(QColor(255, 0, 255));
+        for (std::size_t i = 0; i < places_.size(); ++i) {
+            const int n = static_cast<int>(i);
+            places_[i] = QPoint(20 + 36 * n, 30 + 33 * n);
+            steps_[i] = QPoint(n % 2 ? 3 : -3, n % 3 ? 2 : -2);
+        }
+    }
+
+    // Moves every sprite one step; the region to repaint, old and new places.
+    QRegion step() {
+        QRegion damage;
+        for (std::size_t i = 0; i < places_.size(); ++i) {
+            const QRect before(places_[i], sprite_.size());
+            QPoint next = places_[i] + steps_[i];
+            if (next.x() < 0 || next.x() + kSpriteW > kField) steps_[i].rx() = -steps_[i].x();
+            if (next.y() < 0 || next.y() + kSpriteH > kField) steps_[i].ry() = -steps_[i].y();
+            places_[i] += steps_[i];
+            damage += before;
+            damage += QRect(places_[i], sprite_.size());
+        }
+        return damage;
+    }
+
+    // One rectangle of the region at a time under a plain rectangular clip, the cheapest way
+    // through Qt's raster engine.
+    void paint(QPainter& painter, const QRegion& region) const {
+        for (const QRect& rect : region) {
+            painter.setClipRect(rect);
+            painter.drawImage(rect.topLeft(), stars_, rect);
+            for (const QPoint& place : places_)
+                if (rect.intersects(QRect(place, sprite_.size())))
+                    painter.drawImage(place, sprite_);
+            const QRect text(4, kField - 24, 200, 20);
+            if (!rect.intersects(text)) continue;
+            painter.setPen(Qt::white);
+            painter.drawText(text, Qt::AlignLeft, QStringLiteral("SCORE 0"));
+        }
+    }
+
+private:
+    QImage stars_;
+    QImage sprite_;
+    std::array<QPoint, 10> places_{};
+    std::array<QPoint, 10> steps_{};
+};
+
+class FieldWidget : public QWidget {
+public:
+    explicit FieldWidget(Scene& scene) : scene_(scene) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFixedSize(kField, kField);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        scene_.paint(painter, event->region());
+    }
+
+private:
+    Scene& scene_;
+};
+
+class FieldWindow : public QRasterWindow {
+public:
+    explicit FieldWindow(Scene& scene) : scene_(scene) { resize(kField, kField); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        scene_.paint(painter, event->region());
+    }
+
+private:
+    Scene& scene_;
+};
+
+// Frames on a fixed grid of 15.625 ms: one single-shot alarm for the next grid point.
+class Ticker {
+public:
+    explicit Ticker(std::function<void()> frame) : frame_(std::move(frame)) {
+        clock_.start();
+        alarm_.setSingleShot(true);
+        alarm_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&alarm_, &QTimer::timeout, [this] { ring(); });
+        arm();
+    }
+
+private:
+    void ring() {
+        const std::int64_t now = clock_.nsecsElapsed() / 1000;
+        if (now >= next_) {
+            frame_();
+            while (next_ <= now)
+                next_ += kPeriodUs;
+        }
+        arm();
+    }
+    void arm() {
+        const std::int64_t wait = next_ - clock_.nsecsElapsed() / 1000;
+        alarm_.start(wait > 0 ? static_cast<int>((wait + 999) / 1000) : 0);
+    }
+
+    std::function<void()> frame_;
+    QElapsedTimer clock_;
+    QTimer alarm_;
+    std::int64_t next_ = kPeriodUs;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool rasterWindow = false;
+    bool whole = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--raster-window") == 0)
+            rasterWindow = true;
+        else if (std::strcmp(argv[i], "--whole") == 0)
+            whole = true;
+        else {
+            std::fprintf(stderr, "usage: zeltor-witness [--raster-window] [--whole]\n");
+            return 2;
+        }
+    }
+    Scene scene;
+    if (rasterWindow) {
+        QGuiApplication app(argc, argv);
+        FieldWindow window(scene);
+        window.setTitle(QStringLiteral("Witness"));
+        window.show();
+        Ticker ticker([&] {
+            const QRegion damage = scene.step();
+            if (whole)
+                window.update();
+            else
+                window.update(damage);
+        });
+        return app.exec();
+    }
+    QApplication app(argc, argv);
+    FieldWidget widget(scene);
+    widget.setWindowTitle(QStringLiteral("Witness"));
+    widget.show();
+    Ticker ticker([&] {
+        const QRegion damage = scene.step();
+        if (whole)
+            widget.update();
+        else
+            widget.update(damage);
+    });
+    return app.exec();
+}

@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# Zeltor beside other programs, round robin, each in an X server of its own started fresh for it:
+# Zeltor kept in play as a player would (steering left and right, firing, S again after each game
+# over), Zeltor stopped, Zeltor in play at a device pixel ratio of 2, two other games from Debian
+# (xgalaga, kspaceduel, installed with apt-get when missing) kept in play the same way, and the
+# bare Qt witness program of bench/ (a QWidget, the same without the shared-memory backing store,
+# a QRasterWindow). For each: the CPU time of the program and of its X server from /proc/PID/stat
+# over SPAN seconds, the voluntary context switches of all the program's threads (its wake-ups),
+# peak resident memory (VmHWM), and the time from launch to the X server's MapNotify of its first
+# window. Prints every run, then a table of medians with their spread.
+#   bench/peers.sh [BUILD]     default build-bench
+#   ROUNDS (3), SPAN (20, seconds) and PROGRAMS (all, by the names below) set the runs.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/bench/lib.sh"
+build=${1:-$root/build-bench}
+rounds=${ROUNDS:-3}
+span=${SPAN:-20}
+programs=${PROGRAMS:-"zeltor-playing zeltor-stopped zeltor-ratio2 xgalaga kspaceduel witness witness-noshm witness-raster"}
+launcher=$build/bench/zeltor-maplaunch
+for tool in "$build/zeltor" "$launcher" "$build/bench/zeltor-witness"; do
+    [ -x "$tool" ] || die "no $tool (make bench builds it)"
+done
+
+# The peers, from Debian, when they are missing.
+missing=""
+[ -x /usr/games/xgalaga ] || missing="$missing xgalaga"
+[ -x /usr/games/kspaceduel ] || missing="$missing kspaceduel"
+command -v dbus-daemon >/dev/null || missing="$missing dbus"
+if [ -n "$missing" ]; then
+    sudo=$([ "$(id -u)" -eq 0 ] || echo sudo)
+    $sudo apt-get update -q >/dev/null
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing >/dev/null
+fi
+
+# NAME -> how it starts, the key that starts a game (none: left alone), what it is in the table.
+command_of() {
+    case $1 in
+    zeltor-playing | zeltor-stopped) echo "$build/zeltor" ;;
+    zeltor-ratio2) echo "env QT_SCALE_FACTOR=2 $build/zeltor" ;;
+    xgalaga) echo "/usr/games/xgalaga -window -nosound -keyboard" ;;
+    kspaceduel) echo "/usr/games/kspaceduel" ;;
+    witness) echo "$build/bench/zeltor-witness" ;;
+    witness-noshm) echo "env QT_XCB_NO_MITSHM=1 $build/bench/zeltor-witness" ;;
+    witness-raster) echo "$build/bench/zeltor-witness --raster-window" ;;
+    *) die "no program called $1" ;;
+    esac
+}
+start_key_of() {
+    case $1 in
+    zeltor-playing | zeltor-ratio2) echo s ;;
+    xgalaga) echo k ;;
+    kspaceduel) echo space ;;
+    *) echo "" ;;
+    esac
+}
+label_of() {
+    case $1 in
+    zeltor-playing) echo "Zeltor playing" ;;
+    zeltor-stopped) echo "Zeltor stopped" ;;
+    zeltor-ratio2) echo "Zeltor playing at QT_SCALE_FACTOR=2" ;;
+    xgalaga) echo "xgalaga (Xlib, Debian)" ;;
+    kspaceduel) echo "kspaceduel (KDE, Debian)" ;;
+    witness) echo "bare Qt witness, QWidget, 64 frames a second" ;;
+    witness-noshm) echo "the same, QT_XCB_NO_MITSHM=1" ;;
+    witness-raster) echo "the same, QRasterWindow" ;;
+    esac
+}
+
+# Every program gets the same surroundings as on a desktop: a session bus and a runtime folder.
+export XDG_RUNTIME_DIR=$WORK/runtime
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+BUS_PID=""
+start_bus() {
+    local out
+    out=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null)
+    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
+    BUS_PID=$(sed -n 2p <<<"$out")
+}
+stop_bus() {
+    [ -z "$BUS_PID" ] || kill "$BUS_PID" 2>/dev/null || true
+    BUS_PID=""
+}
+PLAYER_PID=""
+stop_player() {
+    [ -z "$PLAYER_PID" ] || kill "$PLAYER_PID" 2>/dev/null || true
+    [ -z "$PLAYER_PID" ] || wait "$PLAYER_PID" 2>/dev/null || true
+    PLAYER_PID=""
+}
+LAUNCH_PID=""
+PROGRAM=""
+stop_launch() {
+    if [ -n "$LAUNCH_PID" ]; then
+        [ -z "${PROGRAM:-}" ] || kill "$PROGRAM" 2>/dev/null || true
+        wait "$LAUNCH_PID" 2>/dev/null || true
+    fi
+    LAUNCH_PID=""
+    PROGRAM=""
+}
+trap 'stop_player; stop_launch; stop_bus; cleanup' EXIT
+
+# The keys a player gives, through the X server's test extension to the focused window: the start
+# key now and every few seconds (a new game after a lost one), otherwise left and right in turn,
+# held for a moment, and a shot after each.
+player() {
+    local start=$1 n=0
+    while :; do
+        if [ $((n % 8)) -eq 0 ]; then xdotool key "$start"; fi
+        xdotool keydown Left sleep 0.3 keyup Left key space keydown Right sleep 0.3 keyup Right key space
+        n=$((n + 1))
+    done
+}
+
+cpu_of() {
+    cpu_ticks "$1"
+}
+# Voluntary context switches of every thread of the process: how often it went to sleep.
+switches_of() {
+    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'
+}
+
+mapped_of() {
+    grep -q '^mapped_ms=' "$1" 2>/dev/null
+}
+
+results=$WORK/results
+: >"$results"
+machine
+echo "rounds: $rounds, $span s each"
+for ((round = 1; round <= rounds; round++)); do
+    for name in $programs; do
+        mkdir -p "$WORK/x.$name.$round"
+        start_private_x "$WORK/x.$name.$round" 1280x1024x24 || die "no private X server"
+        start_bus
+        log=$WORK/$name.$round
+        # shellcheck disable=SC2046
+        "$launcher" $(command_of "$name") >"$log" 2>"$log.err" &
+        LAUNCH_PID=$!
+        poll 60 mapped_of "$log" || die "$name: no window: $(head -n 5 "$log.err")"
+        PROGRAM=$(sed -n 's/^pid=//p' "$log")
+        mapped=$(sed -n 's/^mapped_ms=//p' "$log")
+        # Settled first: the first second of a program is its start-up, not its running.
+        sleep 1
+        key=$(start_key_of "$name")
+        if [ -n "$key" ]; then
+            wid=$(xdotool search --onlyvisible --pid "$PROGRAM" . 2>/dev/null | head -n 1)
+            [ -n "$wid" ] || wid=$(xdotool search --onlyvisible --name . 2>/dev/null | head -n 1)
+            [ -z "$wid" ] || xdotool windowfocus "$wid" 2>/dev/null || true
+            player "$key" >/dev/null 2>&1 &
+            PLAYER_PID=$!
+            sleep 1
+        fi
+        p0=$(cpu_of "$PROGRAM")
+        x0=$(cpu_of "$XVFB_PID")
+        s0=$(switches_of "$PROGRAM")
+        t0=$(now_ns)
+        sleep "$span"
+        p1=$(cpu_of "$PROGRAM")
+        x1=$(cpu_of "$XVFB_PID")
+        s1=$(switches_of "$PROGRAM")
+        t1=$(now_ns)
+        hwm=$(memory_kb "$PROGRAM" VmHWM)
+        stop_player
+        stop_launch
+        stop_bus
+        stop_private_x
+        awk -v n="$name" -v r="$round" -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) \
+            -v ns=$((t1 - t0)) -v hz="$CLK_TCK" -v hwm="$hwm" -v m="$mapped" 'BEGIN {
+                sec = ns / 1e9
+                printf "%s %d %.2f %.2f %.0f %.1f %s\n", n, r, 100 * p / hz / sec, 100 * x / hz / sec,
+                    s / sec, hwm / 1024, m }' | tee -a "$results"
+    done
+done
+
+# The table: medians over the rounds, the spread in brackets; the ratio to xgalaga taken within
+# each round.
+echo
+echo "| program | own + X (% of a core) | ÷ xgalaga | wake-ups a second | peak RSS | mapped |"
+echo "|---|---|---|---|---|---|"
+for name in $programs; do
+    awk -v n="$name" -v label="$(label_of "$name")" '
+        function med(a, k,   i, j, t) {
+            for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+            return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
+        }
+        function span(a, k,   i, lo, hi) {
+            lo = a[1]; hi = a[1]
+            for (i = 2; i <= k; i++) { if (a[i] < lo) lo = a[i]; if (a[i] > hi) hi = a[i] }
+            return sprintf(fmt, lo) "–" sprintf(fmt, hi)
+        }
+        $1 == "xgalaga" { gal[$2] = $3 + $4 }
+        $1 == n { k++; own[k] = $3; x[k] = $4; tot[k] = $3 + $4; w[k] = $5; rss[k] = $6; map[k] = $7; rnd[k] = $2 }
+        END {
+            if (!k) exit
+            for (i = 1; i <= k; i++) if (gal[rnd[i]] > 0) { q++; ratio[q] = tot[i] / gal[rnd[i]] }
+            fmt = "%.2f"; o = med(own, k); xs = med(x, k); t = span(tot, k); tm = med(tot, k)
+            r = q ? sprintf("%.2f (%s)", med(ratio, q), span(ratio, q)) : ""
+            fmt = "%.0f"; ws = sprintf("%.0f (%s)", med(w, k), span(w, k))
+            fmt = "%.1f"; rs = sprintf("%.1f MB (%s)", med(rss, k), span(rss, k))
+            ms = sprintf("%.0f ms (%s)", med(map, k), span(map, k))
+            printf "| %s | %.2f + %.2f = %.2f (%s) | %s | %s | %s | %s |\n", label, o, xs, tm, t, r, ws, rs, ms
+        }' "$results"
+done

@@ -1,0 +1,45 @@
+#include "engine/Quoted.h"
+
+#include "engine/Utf8.h"
+
+#include <cstdio>
+
+namespace zeltor::sim {
+
+namespace {
+
+void appendEscape(std::string& out, const char* format, unsigned long value) {
+    char escaped[12];
+    const int size = std::snprintf(escaped, sizeof escaped, format, value);
+    out.append(escaped, static_cast<std::size_t>(size));
+}
+
+} // namespace
+
+std::string quoted(std::string_view text) {
+    std::string out = "'";
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Sequence sequence = decodeUtf8(text, i);
+        if (sequence.length == 0) {
+            appendEscape(out, "\\x%02lx", static_cast<unsigned char>(text[i]));
+            ++i;
+            continue;
+        }
+        const char32_t code = sequence.code;
+        if (code == '\\' || code == '\'') {
+            out += '\\';
+            out += static_cast<char>(code);
+        } else if (code >= 0x20 && code < 0x7F) {
+            out += static_cast<char>(code);
+        } else if (code < 0x80) {
+            appendEscape(out, "\\x%02lx", code);
+        } else {
+            appendEscape(out, code > 0xFFFF ? "\\U%08lx" : "\\u%04lx", code);
+        }
+        i += sequence.length;
+    }
+    out += '\'';
+    return out;
+}
+
+} // namespace zeltor::sim
