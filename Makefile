@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	fonts-ipafont-gothic \
+	fonts-ipafont-gothic fonts-liberation \
 	xvfb xauth xdotool x11-utils imagemagick \
 	dpkg-dev file appstream desktop-file-utils lintian man-db \
 	clang libclang-rt-14-dev clang-format

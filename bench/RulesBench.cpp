@@ -1,9 +1,9 @@
 // The cost of the game's ticks, and of an hour of play through the scenario runner's engine.
-#include "engine/CommandParser.h"
-#include "engine/ScriptLine.h"
 #include "engine/Simulation.h"
 #include "game/Game.h"
 #include "platform/KeyCodes.h"
+#include "script/CommandParser.h"
+#include "script/ScriptLine.h"
 
 #include <benchmark/benchmark.h>
 

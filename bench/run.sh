@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Everything `make bench` measures, on an already built Release folder: the Google benchmarks
-# (medians of REPEATS runs, default 5), then the real program under Xvfb (window.sh, stall.sh).
+# (medians of REPEATS runs, default 5), then the real program under Xvfb (window.sh, stall.sh, recording.sh).
 #   bench/run.sh [BUILD]     default build-bench
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,3 +13,4 @@ for benchmark in rules_bench paint_bench; do
 done
 "$root/bench/window.sh" "$build"
 "$root/bench/stall.sh" "$build"
+"$root/bench/recording.sh" "$build"

@@ -12,7 +12,7 @@ namespace zeltor {
 // a quality far beyond what a game of chance needs.
 class RandomSource {
 public:
-    explicit RandomSource(std::uint64_t seed = 0) : state_(seed) {}
+    explicit RandomSource(std::uint64_t seed = 0) : seed_(seed), state_(seed) {}
 
     // A source seeded from the system's entropy, so every run of the program differs.
     static RandomSource fromEntropy();
@@ -26,7 +26,10 @@ public:
         const auto bits = static_cast<std::uint32_t>(nextWord() >> 40);
         return static_cast<float>(bits) * 0x1p-24f;
     }
-    void seed(std::uint64_t seed) { state_ = seed; }
+    void seed(std::uint64_t seed) { seed_ = state_ = seed; }
+    // The seed the generator last started from: with the same seed and the same scripted draws,
+    // a source serves the same values again.
+    std::uint64_t seedValue() const { return seed_; }
     void enqueue(float draw) { scripted_.push_back(draw); }
     std::uint64_t served() const { return served_; }
 
@@ -40,6 +43,7 @@ private:
         return z ^ (z >> 31);
     }
 
+    std::uint64_t seed_;
     std::uint64_t state_;
     std::deque<float> scripted_;
     std::uint64_t served_ = 0;

@@ -77,6 +77,7 @@ void TimerService::serveDue(Micros at) {
     while (const Slot* found = nextToRaise()) {
         Slot& slot = timers_[static_cast<std::size_t>(found - timers_.data())];
         now_ = logicalTime(slot);
+        if (now_ != slot.due) ++lateRaised_; // a full period or more late
         slot.raised = {slot.raised.count + 1, slot.due, clock_};
         // Less than one period late: one period after the due instant, still ahead of the
         // clock; a full period or more: one period after the clock.

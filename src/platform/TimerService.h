@@ -69,6 +69,9 @@ public:
     // When the given timer's event is due, if it is enabled.
     std::optional<Micros> dueOf(Id id) const;
     Raised raised(Id id) const { return timers_.at(id).raised; }
+    // How many events have been raised a full period or more after they were due, over all
+    // timers: serves that the driven clock's advanceTo would not have made the same way.
+    std::uint64_t lateRaised() const { return lateRaised_; }
 
     // The driven clock: moves on to `until`, raising every due event at its own instant, each
     // timer as often as its period fits.
@@ -98,6 +101,7 @@ private:
     std::vector<Slot> timers_;
     Micros clock_ = 0;
     Micros now_ = 0;
+    std::uint64_t lateRaised_ = 0;
 };
 
 } // namespace zeltor

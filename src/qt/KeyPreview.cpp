@@ -36,7 +36,8 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void KeyPreview::pressed(const QKeyEvent& event) {
-    const auto code = VirtualKeyMap::virtualKey(event.key(), event.modifiers());
+    const auto code =
+        VirtualKeyMap::virtualKey(event.key(), event.modifiers(), event.nativeScanCode());
     if (!code) return;
     if (std::find(held_.begin(), held_.end(), *code) == held_.end()) held_.push_back(*code);
     emit keyDown(*code, VirtualKeyMap::shiftState(event.modifiers()));
@@ -45,7 +46,8 @@ void KeyPreview::pressed(const QKeyEvent& event) {
 void KeyPreview::released(const QKeyEvent& event) {
     // X11 reports auto-repeat as a release and a press, both flagged; the key is still down.
     if (event.isAutoRepeat()) return;
-    const auto code = VirtualKeyMap::virtualKey(event.key(), event.modifiers());
+    const auto code =
+        VirtualKeyMap::virtualKey(event.key(), event.modifiers(), event.nativeScanCode());
     if (!code) return;
     held_.erase(std::remove(held_.begin(), held_.end(), *code), held_.end());
     emit keyUp(*code, VirtualKeyMap::shiftState(event.modifiers()));

@@ -13,7 +13,19 @@
 namespace zeltor {
 
 namespace {
+
 const QColor kGameoverRed(255, 0, 0);
+
+// Each picture pixel becomes a block of device pixels, never a blend of its neighbours.
+QImage scaledTo(qreal ratio, const QImage& picture) {
+    if (ratio == 1) return picture;
+    QImage scaled =
+        picture.scaled(qRound(picture.width() * ratio), qRound(picture.height() * ratio),
+                       Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
+}
+
 } // namespace
 
 PlayFieldPainter::PlayFieldPainter(SpritePictures pictures)
@@ -25,31 +37,81 @@ void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form) const {
 
 void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form,
                              const QRegion& region) const {
+    const AtRatio& at = atRatio(painter.device()->devicePixelRatio(), form.lblGameover.Caption);
     painter.save();
     // One picture pixel to one pixel block at any device pixel ratio: never blend when scaling.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect inner = innerAreaRect();
     for (const QRect& rect : region) {
         const QRect area = rect.intersected(inner);
-        if (!area.isEmpty()) paintArea(painter, form, area);
+        if (!area.isEmpty()) paintArea(painter, form, area, at);
     }
     painter.restore();
 }
 
-void PlayFieldPainter::paintArea(QPainter& painter, const ZeltorForm& form,
-                                 const QRect& area) const {
+void PlayFieldPainter::paintArea(QPainter& painter, const ZeltorForm& form, const QRect& area,
+                                 const AtRatio& at) {
     painter.setClipRect(area);
-    // The starfield's 4 right columns and 3 bottom rows fall outside the inner area.
-    painter.drawImage(area.topLeft(), pictures_.starfield, area);
+    // The starfield's 4 right columns and 3 bottom rows fall outside the inner area. The part
+    // to copy is given in the picture's own pixels, the device's.
+    const qreal ratio = at.ratio;
+    painter.drawImage(
+        QRectF(area), at.pictures.starfield,
+        QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
 
-    // Back to front.
-    drawImage(painter, area, form.imgShip, pictures_.ship);
-    drawImage(painter, area, form.imgBeem, pictures_.beem);
+    // Back to front; "GAME OVER" shows only its letters, the label's background is transparent.
+    drawImage(painter, area, form.imgShip, at.pictures.ship);
+    drawImage(painter, area, form.imgBeem, at.pictures.beem);
     for (const Image& enemy : form.imgEnemy)
-        drawImage(painter, area, enemy, pictures_.enemy);
-    drawGameover(painter, area, form);
-    drawImage(painter, area, form.imgEnemyBom, pictures_.enemyBom);
-    drawImage(painter, area, form.imgShipBom, pictures_.shipBom);
+        drawImage(painter, area, enemy, at.pictures.enemy);
+    const QRect label = pixelRect(design::lblGameover.place);
+    if (form.lblGameover.Visible && label.intersects(area))
+        painter.drawImage(label.topLeft(), at.notice);
+    drawImage(painter, area, form.imgEnemyBom, at.pictures.enemyBom);
+    drawImage(painter, area, form.imgShipBom, at.pictures.shipBom);
+}
+
+// Compares the caption without copying it, so that a paint allocates nothing.
+const PlayFieldPainter::AtRatio& PlayFieldPainter::atRatio(qreal ratio,
+                                                           const std::string& caption) const {
+    if (scaled_.ratio != ratio) {
+        scaled_.ratio = ratio;
+        scaled_.pictures = {
+            scaledTo(ratio, pictures_.starfield), scaledTo(ratio, pictures_.ship),
+            scaledTo(ratio, pictures_.enemy),     scaledTo(ratio, pictures_.shipBom),
+            scaledTo(ratio, pictures_.enemyBom),  scaledTo(ratio, pictures_.beem)};
+        scaled_.notice = QImage(); // made again below, at the new ratio
+    }
+    if (scaled_.notice.isNull() || scaled_.caption != caption) {
+        scaled_.notice = noticePicture(QString::fromStdString(caption), ratio);
+        scaled_.caption = caption;
+    }
+    return scaled_;
+}
+
+// The caption in the notice font, left-aligned at the top of the label, on one line and cut off
+// at the label's edge. Each device pixel is either pure red or clear: the font engine may
+// smooth large letters whatever the font asks, so its coverage is cut at one half.
+QImage PlayFieldPainter::noticePicture(const QString& caption, qreal ratio) const {
+    const QRect label(QPoint(0, 0), pixelRect(design::lblGameover.place).size());
+    QImage notice(qRound(label.width() * ratio), qRound(label.height() * ratio),
+                  QImage::Format_ARGB32);
+    notice.setDevicePixelRatio(ratio);
+    notice.fill(Qt::transparent);
+    {
+        QPainter letters(&notice);
+        letters.setRenderHint(QPainter::TextAntialiasing, false);
+        letters.setRenderHint(QPainter::Antialiasing, false);
+        letters.setFont(notice_);
+        letters.setPen(kGameoverRed);
+        letters.drawText(label, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+    }
+    for (int y = 0; y < notice.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(notice.scanLine(y));
+        for (int x = 0; x < notice.width(); ++x)
+            row[x] = qAlpha(row[x]) >= 128 ? kGameoverRed.rgb() : qRgba(0, 0, 0, 0);
+    }
+    return notice.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // Opaque, at the picture's own size: over a star or another sprite the whole rectangle hides
@@ -60,21 +122,6 @@ void PlayFieldPainter::drawImage(QPainter& painter, const QRect& area, const Ima
     const QRect place = pixelRect(image);
     if (!place.intersects(area)) return;
     painter.drawImage(place.topLeft(), picture);
-}
-
-// Only the letters: the label's background is transparent.
-void PlayFieldPainter::drawGameover(QPainter& painter, const QRect& area,
-                                    const ZeltorForm& form) const {
-    if (!form.lblGameover.Visible) return;
-    const QRect rect = pixelRect(design::lblGameover.place);
-    if (!rect.intersects(area)) return;
-    painter.save();
-    painter.setClipRect(rect.intersected(area));
-    painter.setFont(notice_);
-    painter.setPen(kGameoverRed);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     QString::fromStdString(form.lblGameover.Caption));
-    painter.restore();
 }
 
 } // namespace zeltor

@@ -3,7 +3,11 @@
 #include "qt/SpritePictures.h"
 
 #include <QFont>
+#include <QImage>
 #include <QRect>
+#include <QString>
+
+#include <string>
 
 class QPainter;
 class QRegion;
@@ -16,6 +20,10 @@ class ZeltorForm;
 // Paints the play field's inner area from the control model: the starfield, then the sprites
 // and "GAME OVER" back to front in their stacking order. It paints on any painter, with the
 // inner area's top-left at the painter's origin, and reads the model without changing it.
+//
+// It keeps the pictures at the painted device's pixel ratio, each picture pixel a block of
+// device pixels, and "GAME OVER" as a picture of its own in flat red, so that a paint only
+// copies pixels. Both are made again when the ratio changes.
 class PlayFieldPainter {
 public:
     explicit PlayFieldPainter(SpritePictures pictures = SpritePictures::builtIn());
@@ -28,13 +36,24 @@ public:
     void paint(QPainter& painter, const ZeltorForm& form, const QRegion& region) const;
 
 private:
-    void paintArea(QPainter& painter, const ZeltorForm& form, const QRect& area) const;
+    // The pictures and the notice at one device pixel ratio.
+    struct AtRatio {
+        qreal ratio = 0;
+        SpritePictures pictures;
+        std::string caption;
+        QImage notice;
+    };
+
+    const AtRatio& atRatio(qreal ratio, const std::string& caption) const;
+    QImage noticePicture(const QString& caption, qreal ratio) const;
+    static void paintArea(QPainter& painter, const ZeltorForm& form, const QRect& area,
+                          const AtRatio& at);
     static void drawImage(QPainter& painter, const QRect& area, const Image& image,
                           const QImage& picture);
-    void drawGameover(QPainter& painter, const QRect& area, const ZeltorForm& form) const;
 
     SpritePictures pictures_;
     QFont notice_;
+    mutable AtRatio scaled_;
 };
 
 } // namespace zeltor

@@ -41,8 +41,13 @@ public:
 signals:
     // The due events have run, and the alarm is set for the next.
     void served();
+    // ...and some of them a full period or more late, so that the serve from the clock's
+    // reading `from` to `to` was no serve on time (emitted before served(), and by catchUp).
+    void servedLate(TimerService::Micros from, TimerService::Micros to);
 
 private:
+    // Serves the service at the real now; servedLate if that was no serve on time.
+    void serve();
     void ring();
 
     TimerService& service_;

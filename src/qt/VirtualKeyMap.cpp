@@ -3,6 +3,7 @@
 #include "platform/KeyCodes.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace zeltor {
@@ -23,9 +24,32 @@ constexpr std::array<std::pair<int, std::int16_t>, 24> kNamedKeys{{
     {Qt::Key_Insert, 0x2D},      {Qt::Key_Delete, 0x2E},    {Qt::Key_NumLock, 0x90},
 }};
 
+// The letter and digit keys by their XKB key codes, which are the Linux input codes plus 8, row
+// by row as they lie on the keyboard: the digit row, then the three letter rows.
+struct KeyRow {
+    std::uint32_t firstScanCode;
+    const char* codes;
+};
+constexpr KeyRow kKeyRows[] = {
+    {10, "1234567890"},
+    {24, "QWERTYUIOP"},
+    {38, "ASDFGHJKL"},
+    {52, "ZXCVBNM"},
+};
+
+std::optional<std::int16_t> byPlace(std::uint32_t scanCode) {
+    for (const KeyRow& row : kKeyRows) {
+        const std::string_view codes(row.codes);
+        if (scanCode >= row.firstScanCode && scanCode < row.firstScanCode + codes.size())
+            return static_cast<std::int16_t>(codes[scanCode - row.firstScanCode]);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<std::int16_t> VirtualKeyMap::virtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+std::optional<std::int16_t> VirtualKeyMap::virtualKey(int qtKey, Qt::KeyboardModifiers modifiers,
+                                                      std::uint32_t nativeScanCode) {
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
         const auto digit = static_cast<std::int16_t>(qtKey - Qt::Key_0);
         if (modifiers & Qt::KeypadModifier) return static_cast<std::int16_t>(kNumpad0 + digit);
@@ -37,7 +61,8 @@ std::optional<std::int16_t> VirtualKeyMap::virtualKey(int qtKey, Qt::KeyboardMod
         return static_cast<std::int16_t>(kF1 + (qtKey - Qt::Key_F1));
     for (const auto& [key, code] : kNamedKeys)
         if (key == qtKey) return code;
-    return std::nullopt;
+    if (modifiers & Qt::KeypadModifier) return std::nullopt;
+    return byPlace(nativeScanCode);
 }
 
 std::int16_t VirtualKeyMap::shiftState(Qt::KeyboardModifiers modifiers) {

@@ -12,8 +12,12 @@ namespace zeltor {
 class VirtualKeyMap {
 public:
     // Letters and digits are their upper-case ASCII codes; keys without an obvious code give
-    // nothing.
-    static std::optional<std::int16_t> virtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
+    // nothing. A letter or digit key whose symbol on the layout in use is no Latin letter or
+    // digit (a Cyrillic or Greek letter, or "&" on a French digit key) takes its code from its
+    // place on the keyboard instead, as given by `nativeScanCode`, the XKB key code of X11 and
+    // Wayland (0 when unknown): the S key is S on every layout.
+    static std::optional<std::int16_t> virtualKey(int qtKey, Qt::KeyboardModifiers modifiers,
+                                                  std::uint32_t nativeScanCode = 0);
 
     // 1 for Shift, 2 for Ctrl, 4 for Alt, added together.
     static std::int16_t shiftState(Qt::KeyboardModifiers modifiers);

@@ -1,25 +1,79 @@
 #include "qt/ZeltorProgram.h"
 
+#include "qt/RecordingFile.h"
 #include "qt/SpritePictures.h"
 #include "qt/ZeltorWindow.h"
+#include "script/Recording.h"
+#include "script/ScriptError.h"
 
 #include <QApplication>
+#include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <utility>
 
 namespace zeltor {
 
-int runZeltor(const QString& pictureFolder) {
+namespace {
+
+constexpr int kBadPicture = 1;
+constexpr int kBadRecording = 2;
+
+// The recording to show, read whole and checked before any window opens.
+std::optional<sim::Recording> readReplay(const QString& path) {
+    std::ifstream file(QFile::encodeName(path).toStdString());
+    if (!file.is_open()) {
+        std::cerr << "zeltor: cannot open " << path.toStdString() << ": " << std::strerror(errno)
+                  << '\n';
+        return std::nullopt;
+    }
+    try {
+        return sim::readRecording(file);
+    } catch (const sim::ScriptError& error) {
+        // The scenario runner's own words for the same script.
+        std::cerr << error.what() << '\n';
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+int runZeltor(const QString& pictureFolder, const LaunchOptions& options) {
+    std::optional<sim::Recording> replay;
+    if (!options.replayFrom.isEmpty()) {
+        replay = readReplay(options.replayFrom);
+        if (!replay) return kBadRecording;
+    }
     std::optional<SpritePictures> pictures;
     try {
         pictures = SpritePictures::load(pictureFolder);
     } catch (const MissingPicture& missing) {
         std::cerr << "zeltor: " << missing.what() << '\n';
-        return 1;
+        return kBadPicture;
     }
-    ZeltorWindow window(RandomSource::fromEntropy(), std::move(*pictures));
+    std::unique_ptr<RecordingFile> recording;
+    if (!options.recordTo.isEmpty()) {
+        QString error;
+        recording = RecordingFile::open(options.recordTo, options.force, error);
+        if (!recording) {
+            std::cerr << "zeltor: " << error.toStdString() << '\n';
+            return kBadRecording;
+        }
+    }
+
+    ZeltorWindow window(replay ? RandomSource(replay->seed) : RandomSource::fromEntropy(),
+                        std::move(*pictures));
+    if (recording)
+        window.record([&recording](const std::string& line) { recording->writeLine(line); });
+    if (replay)
+        window.replay(std::move(*replay), [](const std::string& state) {
+            std::cout << state << '\n' << std::flush;
+        });
     window.show();
     return QApplication::exec();
 }

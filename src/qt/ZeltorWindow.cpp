@@ -3,10 +3,12 @@
 #include "form/WindowDesign.h"
 #include "qt/TwipsToPixels.h"
 #include "qt/ZeltorFonts.h"
+#include "script/StateDump.h"
 
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPalette>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -82,14 +84,25 @@ ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
     buildControls();
     buildTabOrder();
 
-    connect(&cmdStart_, &QPushButton::clicked, this, [this] { raise(&frmZeltor::cmdStart_Click); });
+    connect(&cmdStart_, &QPushButton::clicked, this, [this] {
+        if (playerSteers()) raise(&frmZeltor::cmdStart_Click);
+    });
     connect(&cmdClose_, &QPushButton::clicked, this, [this] { raise(&frmZeltor::cmdClose_Click); });
     connect(&preview_, &KeyPreview::keyDown, this,
             [this](std::int16_t keyCode, std::int16_t shift) {
-                raise(&frmZeltor::Form_KeyDown, keyCode, shift);
+                if (playerSteers()) raise(&frmZeltor::Form_KeyDown, keyCode, shift);
             });
     connect(&preview_, &KeyPreview::keyUp, this, [this](std::int16_t keyCode, std::int16_t shift) {
-        raise(&frmZeltor::Form_KeyUp, keyCode, shift);
+        if (playerSteers()) raise(&frmZeltor::Form_KeyUp, keyCode, shift);
+    });
+    // A recording takes each serve of the timers: on time, the clock's new reading; late, a
+    // stall from the reading before.
+    connect(&drive_, &TimerDrive::servedLate, this,
+            [this](TimerService::Micros from, TimerService::Micros to) {
+                if (recorder_) recorder_->stalled(from, to);
+            });
+    connect(&drive_, &TimerDrive::served, this, [this] {
+        if (recorder_) recorder_->clockReached(game_.timers.now());
     });
     // The drive sets its own alarm again after the timers' events.
     connect(&drive_, &TimerDrive::served, this, &ZeltorWindow::showOutcome);
@@ -153,6 +166,41 @@ void ZeltorWindow::buildTabOrder() {
     stops.front().second->setFocus();
 }
 
+void ZeltorWindow::record(sim::ScriptRecorder::LineSink sink) {
+    recorder_.emplace(game_.random.seedValue(), std::move(sink));
+}
+
+void ZeltorWindow::replay(sim::Recording recording, std::function<void(const std::string&)> dump) {
+    drive_.stop();
+    replay_ = std::make_unique<ReplayDrive>(game_, std::move(recording),
+                                            [this, dump = std::move(dump)] { dump(stateJson()); });
+    connect(replay_.get(), &ReplayDrive::played, this, &ZeltorWindow::showOutcome);
+    QTimer::singleShot(0, replay_.get(), &ReplayDrive::start);
+}
+
+std::string ZeltorWindow::stateJson() const {
+    return sim::dumpState(game_.form, game_.timers, game_.random);
+}
+
+void ZeltorWindow::note(void (frmZeltor::*click)()) {
+    const TimerService::Micros now = game_.timers.now();
+    if (click == &frmZeltor::cmdClose_Click) {
+        recorder_->finalState(now, stateJson());
+        recorder_->clickClose(now);
+    } else {
+        recorder_->clickStart(now);
+    }
+}
+
+void ZeltorWindow::note(void (frmZeltor::*key)(std::int16_t, std::int16_t), std::int16_t keyCode,
+                        std::int16_t /*shift*/) {
+    // The rules read no modifier; the runner's key events carry none.
+    if (key == &frmZeltor::Form_KeyDown)
+        recorder_->keyDown(game_.timers.now(), keyCode);
+    else
+        recorder_->keyUp(game_.timers.now(), keyCode);
+}
+
 void ZeltorWindow::syncView() {
     syncText(txtHiscore_, game_.form.txtHiscore, shownTexts_[0]);
     syncText(txtScore_, game_.form.txtScore, shownTexts_[1]);
@@ -170,10 +218,10 @@ bool ZeltorWindow::showOutcome() {
 }
 
 void ZeltorWindow::closeEvent(QCloseEvent* event) {
-    if (!game_.form.unloaded()) {
-        drive_.catchUp();
-        game_.form.unload();
-    }
+    if (!replay_ && !game_.form.unloaded()) drive_.catchUp();
+    if (recorder_) recorder_->finalState(game_.timers.now(), stateJson());
+    if (replay_) replay_->stop();
+    if (!game_.form.unloaded()) game_.form.unload();
     drive_.stop();
     event->accept();
 }

@@ -5,8 +5,11 @@
 #include "qt/DestroyedWindowWatch.h"
 #include "qt/KeyPreview.h"
 #include "qt/PlayField.h"
+#include "qt/ReplayDrive.h"
 #include "qt/SteeringKeyGuard.h"
 #include "qt/TimerDrive.h"
+#include "script/Recording.h"
+#include "script/ScriptRecorder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +18,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace zeltor {
@@ -40,6 +46,21 @@ public:
     // Shows the control model's current state: the boxes' texts and the play field.
     void syncView();
 
+    // From now on writes every event that reaches the rules to `sink`, line by line, as a
+    // script of the scenario runner that starts with the random source's seed; at CLOSE or when
+    // the window closes, the final state. Before the window is shown.
+    void record(sim::ScriptRecorder::LineSink sink);
+
+    // Shows `recording` in place of the player, from when the event loop runs: the player's
+    // keys and START no longer reach the rules, CLOSE and the frame still end the program.
+    // `dump` takes the window's state at each `dump` line. The random source given to the
+    // window must start from the recording's seed. Before the window is shown.
+    void replay(sim::Recording recording, std::function<void(const std::string&)> dump);
+    const ReplayDrive* replayDrive() const { return replay_.get(); }
+
+    // The whole state as one line of JSON, as the scenario runner's dump prints it.
+    std::string stateJson() const;
+
 protected:
     // The frame's close button: the window goes at once, and no rule runs.
     void closeEvent(QCloseEvent* event) override;
@@ -53,10 +74,18 @@ private:
     // to the real now, so that the handler's writes count from the moment of the event.
     template <typename... Params, typename... Args>
     void raise(void (frmZeltor::*handler)(Params...), Args... args) {
-        drive_.catchUp();
+        if (!replay_) drive_.catchUp();
+        if (recorder_) note(handler, args...);
         (game_.form.*handler)(args...);
-        if (showOutcome()) drive_.rearm();
+        if (showOutcome() && !replay_) drive_.rearm();
     }
+
+    // An event about to reach the rules, for the recording.
+    void note(void (frmZeltor::*click)());
+    void note(void (frmZeltor::*key)(std::int16_t, std::int16_t), std::int16_t keyCode,
+              std::int16_t shift);
+    // The player's own keys and START, which a replay leaves out.
+    bool playerSteers() const { return !replay_; }
 
     // After any event: closes the window once it has been unloaded, otherwise brings the view
     // up to date. Whether the window is still open.
@@ -64,6 +93,8 @@ private:
 
     Game game_;
     TimerDrive drive_;
+    std::optional<sim::ScriptRecorder> recorder_;
+    std::unique_ptr<ReplayDrive> replay_;
     KeyPreview preview_;
     SteeringKeyGuard steeringGuard_;
     DestroyedWindowWatch destroyedWatch_{*this};

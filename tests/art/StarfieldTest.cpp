@@ -164,6 +164,49 @@ TEST_F(ArtStarfield, PlanetShowsDiscRingGapsAndNotch) {
         EXPECT_EQ(sky.at(probe.x, probe.y), probe.colour) << probe.x << "," << probe.y;
 }
 
+TEST_F(ArtStarfield, RingEndsAndLowerLeftGapToTheirPixels) {
+    // The ring's upper right end, right of its gap (x 314 and beyond), covers y 45 to 53; its
+    // lower left end is the column x 284 from y 56 to 63, beside a black gap that reaches from
+    // x 285 towards the disc as far as x 293, over y 56 to 59, and closes below it.
+    const auto oliveRows = [&](int fromX, int toX) {
+        std::vector<int> rows;
+        for (int y = Planet.top; y < Planet.top + Planet.height; ++y)
+            for (int x = fromX; x <= toX; ++x)
+                if (sky.at(x, y) == ink::Olive) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    const std::vector<int> upperRight = oliveRows(314, 318);
+    ASSERT_FALSE(upperRight.empty());
+    EXPECT_EQ(upperRight.front(), 45);
+    EXPECT_EQ(upperRight.back(), 53);
+    EXPECT_EQ(upperRight.size(), 9u) << "the end has no break";
+
+    std::vector<int> column;
+    for (int y = Planet.top; y < Planet.top + Planet.height; ++y)
+        if (sky.at(284, y) == ink::Olive) column.push_back(y);
+    EXPECT_EQ(column, (std::vector<int>{56, 57, 58, 59, 60, 61, 62, 63}));
+
+    // Beside the column, between it and the disc, only the gap is black.
+    int gapLeft = 409, gapRight = -1, gapTop = 408, gapBottom = -1;
+    for (int y = 56; y <= 63; ++y)
+        for (int x = 285; x <= 295; ++x)
+            if (sky.at(x, y) == ink::Black) {
+                gapLeft = std::min(gapLeft, x);
+                gapRight = std::max(gapRight, x);
+                gapTop = std::min(gapTop, y);
+                gapBottom = std::max(gapBottom, y);
+            }
+    EXPECT_EQ(gapLeft, 285);
+    EXPECT_EQ(gapRight, 293);
+    EXPECT_EQ(gapTop, 56);
+    EXPECT_EQ(gapBottom, 59);
+    for (int y = 56; y <= 59; ++y)
+        EXPECT_EQ(sky.at(285, y), ink::Black) << "the column stands apart from the disc, row " << y;
+}
+
 TEST_F(ArtStarfield, ColumnsAndRowsCutOffByThePlayFieldAreBlack) {
     // The play field shows x 0 to 404 and y 0 to 404; the 4 columns and 3 rows beyond are black.
     ASSERT_EQ(sky.width(), 409);

@@ -1,7 +1,7 @@
 #include "EpisodeRun.h"
 
-#include "engine/CommandParser.h"
-#include "engine/ScriptLine.h"
+#include "script/CommandParser.h"
+#include "script/ScriptLine.h"
 
 namespace zeltor::invariants {
 

@@ -2,9 +2,9 @@
 
 #include "Coverage.h"
 #include "FuzzEvent.h"
-#include "engine/Command.h"
 #include "engine/Simulation.h"
 #include "game/frmZeltor.h"
+#include "script/Command.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,9 +4,9 @@
 #include "EventStream.h"
 #include "InvariantFuzzer.h"
 
-#include "engine/CommandParser.h"
-#include "engine/ScriptLine.h"
 #include "engine/Simulation.h"
+#include "script/CommandParser.h"
+#include "script/ScriptLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Play.h"
-#include "engine/StateDump.h"
+#include "engine/Simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -71,8 +71,8 @@ TEST(SimDump, SetAndDumpReachTheNamedMember) {
         Simulation simulation;
         play(simulation, c.line);
         EXPECT_TRUE(c.written(simulation.form())) << c.line;
-        EXPECT_NE(dumpState(simulation).find(c.inDump), std::string::npos) << c.line << "\n"
-                                                                           << dumpState(simulation);
+        EXPECT_NE(simulation.dump().find(c.inDump), std::string::npos) << c.line << "\n"
+                                                                       << simulation.dump();
     }
 }
 
@@ -84,8 +84,8 @@ TEST(SimDump, PrintsTheTimeWhole) {
         play(simulation, "set tmrMoveShipAndBeem.Enabled false\nset tmrMoveEnemy.Enabled false\n"
                          "advance " +
                              advance);
-        EXPECT_TRUE(dumpState(simulation).starts_with(R"({"time":)" + advance + ","))
-            << dumpState(simulation);
+        EXPECT_TRUE(simulation.dump().starts_with(R"({"time":)" + advance + ","))
+            << simulation.dump();
     }
 }
 

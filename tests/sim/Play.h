@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/CommandParser.h"
-#include "engine/ScriptLine.h"
 #include "engine/Simulation.h"
+#include "script/CommandParser.h"
+#include "script/ScriptLine.h"
 
 #include <sstream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/ScriptLine.h"
+#include "script/ScriptLine.h"
 
 #include <gtest/gtest.h>
 

@@ -48,7 +48,7 @@ TEST(SimScriptRunner, StopsAtTheFirstBadLine) {
         {"set BeemFlag true false\n", "line 1: wrong number of words: expected 'set NAME VALUE'\n",
          0},
         // Values that do not read.
-        {"advance soon\n", "line 1: 'soon' is not a whole number\n", 0},
+        {"advance soon\n", "line 1: 'soon' is not a number of milliseconds\n", 0},
         {"set imgShip.Left far\n", "line 1: 'far' is not a number\n", 0},
         {"set imgShip.Top nan\n", "line 1: 'nan' is not a finite number\n", 0},
         {"rand 0.5 half\n", "line 1: 'half' is not a number\n", 0},
@@ -87,7 +87,7 @@ TEST(SimScriptRunner, StopsAtTheFirstBadLine) {
         {"click st\xff"
          "art\xe2\x82\n",
          "line 1: unknown button 'st\\xffart\\xe2\\x82': expected start or close\n", 0},
-        {"advance 5\\x00\n", "line 1: '5\\\\x00' is not a whole number\n", 0},
+        {"advance 5\\x00\n", "line 1: '5\\\\x00' is not a number of milliseconds\n", 0},
         {"set BeemFlag it's\n", "line 1: 'it\\'s' is not true or false\n", 0},
         // A line longer than 1 MiB is refused before any more of it is read; one of 1 MiB is fine.
         {"dump\n" + std::string(ScriptRunner::kLongestLine + 1, '#') + "\ndump\n",

@@ -1,6 +1,6 @@
 #include "Play.h"
 #include "ScriptRun.h"
-#include "engine/ScriptError.h"
+#include "script/ScriptError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "engine/ValueText.h"
-#include "engine/ScriptError.h"
+#include "script/ValueText.h"
+#include "script/ScriptError.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(SimValueText, RefusesBadWordsWithAClearMessage) {
     const auto int16 = [](std::string_view w) { readInt16(w, "Score"); };
     const auto slot = [](std::string_view w) { readSlot(w); };
     const auto interval = [](std::string_view w) { readInterval(w); };
-    const auto millis = [](std::string_view w) { readMillis(w); };
+    const auto millis = [](std::string_view w) { readMillis(w, "advance"); };
     const auto seed = [](std::string_view w) { readSeed(w); };
     const auto single = [](std::string_view w) { readSingle(w); };
     const auto draw = [](std::string_view w) { readDraw(w); };
@@ -48,8 +48,17 @@ TEST(SimValueText, RefusesBadWordsWithAClearMessage) {
         {interval, "0", "Interval 0 is outside 1 to 65535"},
         {interval, "65536", "Interval 65536 is outside 1 to 65535"},
         {millis, "-5", "advance -5 is negative"},
-        {millis, "soon", "'soon' is not a whole number"},
+        {millis, "-0.5", "advance -0.5 is negative"},
+        {millis, "soon", "'soon' is not a number of milliseconds"},
+        {millis, "1.", "'1.' is not a number of milliseconds"},
+        {millis, ".5", "'.5' is not a number of milliseconds"},
+        {millis, "1.5.2", "'1.5.2' is not a number of milliseconds"},
+        {millis, "1.-5", "'1.-5' is not a number of milliseconds"},
+        {millis, "1e3", "'1e3' is not a number of milliseconds"},
+        {millis, "15.6251", "advance 15.6251 is finer than a microsecond"},
         {millis, "99999999999999999999", "advance 99999999999999999999 is too long"},
+        // It fits 64 bits as milliseconds, not as microseconds.
+        {millis, "9223372036854776", "advance 9223372036854776 is too long"},
         {seed, "-1", "seed -1 is outside 0 to 18446744073709551615"},
         {seed, "18446744073709551616",
          "seed 18446744073709551616 is outside 0 to 18446744073709551615"},
@@ -77,7 +86,15 @@ TEST(SimValueText, ReadsTheEdgesOfEachRange) {
     EXPECT_EQ(readSlot("4"), 4);
     EXPECT_EQ(readInterval("1"), 1);
     EXPECT_EQ(readInterval("65535"), 65535);
-    EXPECT_EQ(readMillis("0"), 0);
+    EXPECT_EQ(readMillis("0", "advance"), 0);
+    EXPECT_EQ(readMillis("16", "advance"), 16'000);
+    EXPECT_EQ(readMillis("15.625", "advance"), 15'625);
+    EXPECT_EQ(readMillis("0.5", "advance"), 500);
+    EXPECT_EQ(readMillis("0.001", "advance"), 1);
+    EXPECT_EQ(readMillis("9223372036854775", "advance"), 9'223'372'036'854'775'000);
+    // Written back in the shortest form that reads as the same span.
+    for (const char* text : {"0", "16", "15.625", "0.5", "0.001", "1000000.12"})
+        EXPECT_EQ(millisText(readMillis(text, "advance")), text);
     EXPECT_EQ(readSeed("18446744073709551615"), 18446744073709551615u);
     EXPECT_EQ(readDraw("0"), 0.0f);
     EXPECT_EQ(readDraw("0.05"), 0.05f);

@@ -1,5 +1,6 @@
 #include "ShownWindow.h"
 
+#include <QKeyEvent>
 #include <QWindow>
 
 namespace zeltor::test {
@@ -68,6 +69,20 @@ TEST_F(UiKeyPreview, HeldKeysAreReleasedWhenTheWindowLosesTheKeyboard) {
 
     EXPECT_EQ(window.form().variables().ShipDX, 0);
     EXPECT_EQ(window.form().variables().ShipDY, 0);
+}
+
+// On a Russian layout the S key's symbol is the Cyrillic Ы; the key still starts a game, by
+// its place on the keyboard.
+TEST_F(UiKeyPreview, SKeyStartsAGameWithACyrillicSymbol) {
+    constexpr int kCyrillicYeru = 0x042B;
+    constexpr quint32 kSKeyScanCode = 39;
+    constexpr quint32 kYeruKeysym = 0x6d9;
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, kCyrillicYeru, Qt::NoModifier, kSKeyScanCode, kYeruKeysym, 0,
+                        QString::fromUtf8("ы"));
+        QCoreApplication::sendEvent(handle(), &event);
+    }
+    EXPECT_EQ(window.form().state(), GameState::Playing);
 }
 
 // S with Shift held is still the S key, and starts a game.

@@ -4,7 +4,9 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QRect>
+#include <QRgb>
 #include <QString>
+#include <QWidget>
 
 namespace zeltor::test {
 
@@ -25,6 +27,27 @@ inline QFont gothicFace(int points, QFont::Weight weight) {
     font.setPointSize(points);
     font.setWeight(weight);
     return font;
+}
+
+// The number of separate bands of rows that hold ink, i.e. lines of text, in an image: ink is
+// any pixel that is not the background colour.
+inline int textLines(const QImage& image, QRgb background) {
+    int lines = 0;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x)
+            ink = image.pixel(x, y) != background;
+        if (ink && !inLine) ++lines;
+        inLine = ink;
+    }
+    return lines;
+}
+
+// The same for a widget, whose bottom-right pixel shows its background.
+inline int textLines(QWidget& widget) {
+    const QImage image = widget.grab().toImage();
+    return textLines(image, image.pixel(image.width() - 1, image.height() - 1));
 }
 
 } // namespace zeltor::test

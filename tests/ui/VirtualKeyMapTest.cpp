@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace zeltor {
 namespace {
@@ -41,6 +42,45 @@ TEST(UiVirtualKeyMap, QtKeysBecomeVirtualKeyCodes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(VirtualKeyMap::virtualKey(c.key, c.modifiers), c.code);
+    }
+}
+
+// A letter or digit key whose symbol is no Latin letter or digit goes by its place on the
+// keyboard, its XKB key code; a Latin symbol goes by the symbol wherever its key lies.
+TEST(UiVirtualKeyMap, KeysWithoutALatinSymbolGoByTheirPlace) {
+    constexpr int kCyrillicYeru = 0x042B; // on the S key of a Russian layout
+    constexpr int kCyrillicEf = 0x0424;   // on the A key
+    constexpr int kCyrillicZhe = 0x0416;  // on the semicolon key, no letter key of its own
+    constexpr int kGreekSigma = 0x03A3;   // on the S key of a Greek layout
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::uint32_t scanCode;
+        std::optional<std::int16_t> code;
+    } cases[] = {
+        {kCyrillicYeru, Qt::NoModifier, 39, vbKeyS},
+        {kCyrillicYeru, Qt::ShiftModifier, 39, vbKeyS},
+        {kGreekSigma, Qt::NoModifier, 39, vbKeyS},
+        {kCyrillicEf, Qt::NoModifier, 38, 65},
+        {0x0419, Qt::NoModifier, 24, 81},            // Й on Q, the first letter key
+        {0x042C, Qt::NoModifier, 58, 77},            // Ь on M, the last
+        {0x0416, Qt::NoModifier, 46, 76},            // L
+        {Qt::Key_Ampersand, Qt::NoModifier, 10, 49}, // the 1 key of a French layout
+        {Qt::Key_Eacute, Qt::NoModifier, 11, 50},    // and its 2 key
+        {Qt::Key_Exclam, Qt::ShiftModifier, 10, 49}, // Shift+1 of a US layout
+        {Qt::Key_O, Qt::NoModifier, 39, 79},         // Dvorak's O on the S key stays O
+        {Qt::Key_S, Qt::NoModifier, 47, vbKeyS},
+        {Qt::Key_Left, Qt::NoModifier, 113, vbKeyLeft},
+        {Qt::Key_Space, Qt::NoModifier, 65, vbKeySpace},
+        {kCyrillicZhe, Qt::NoModifier, 47, std::nullopt},
+        {kCyrillicYeru, Qt::NoModifier, 0, std::nullopt},  // no scan code known
+        {kCyrillicYeru, Qt::NoModifier, 37, std::nullopt}, // next to the rows
+        {kCyrillicYeru, Qt::NoModifier, 59, std::nullopt},
+        {Qt::Key_Exclam, Qt::KeypadModifier, 10, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + " on key " + std::to_string(c.scanCode));
+        EXPECT_EQ(VirtualKeyMap::virtualKey(c.key, c.modifiers, c.scanCode), c.code);
     }
 }
 

@@ -35,22 +35,6 @@ QString shownText(const QWidget& widget) {
     return {};
 }
 
-// The number of separate bands of rows that hold ink, i.e. lines of text, in a widget's image.
-int textLines(QWidget& widget) {
-    const QImage image = widget.grab().toImage();
-    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
-    int lines = 0;
-    bool inLine = false;
-    for (int y = 0; y < image.height(); ++y) {
-        bool ink = false;
-        for (int x = 0; x < image.width() && !ink; ++x)
-            ink = image.pixel(x, y) != background;
-        if (ink && !inLine) ++lines;
-        inLine = ink;
-    }
-    return lines;
-}
-
 // A widget's text as drawn, cut down to its ink: what the player reads, wherever it stands.
 QImage drawnInk(QWidget& widget, const QRect& area, QRgb background) {
     const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(area);

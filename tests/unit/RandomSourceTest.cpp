@@ -81,5 +81,16 @@ TEST(UnitRandomSource, EntropySourcesDiffer) {
     EXPECT_NE(drawsOf(first, 8), drawsOf(second, 8));
 }
 
+// A source from the system's entropy tells its seed, and that seed plays its sequence again:
+// a recording of a game starts with it. Draws and reseeding keep the value it reports true.
+TEST(UnitRandomSource, ReportsTheSeedItStartedFrom) {
+    RandomSource drawn = RandomSource::fromEntropy();
+    RandomSource again(drawn.seedValue());
+    EXPECT_EQ(drawsOf(again, 20), drawsOf(drawn, 20));
+    EXPECT_EQ(drawn.seedValue(), again.seedValue());
+    drawn.seed(7);
+    EXPECT_EQ(drawn.seedValue(), 7u);
+}
+
 } // namespace
 } // namespace zeltor::test

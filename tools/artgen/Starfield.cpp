@@ -80,11 +80,30 @@ bool onRing(int x, int y) {
     return inside(18.4, 7.2) && !inside(14.2, 3.8);
 }
 
+// The ring's two ends, set pixel by pixel where the ellipses leave them ragged. The upper
+// right end, beyond its gap, stops at y 53. The lower left end is a column at x 284 from y 56
+// to 63: beside it a gap runs from x 285 along the ring's tilt to the disc, one pixel further
+// on each row down to y 59, and below the gap the ring is solid from the column to the disc.
+void finishRingEnds(Picture& sky) {
+    for (int x = 314; x <= 318; ++x)
+        sky.set(x, 54, Black);
+    for (int y = 56; y <= 63; ++y)
+        sky.set(284, y, Olive);
+    sky.set(285, 55, Olive); // closes the gap at its top left
+    for (int y = 56; y <= 59; ++y)
+        for (int x = 285; x <= 289 + (y - 55); ++x)
+            sky.set(x, y, Black);
+    for (int y = 60; y <= 63; ++y)
+        for (int x = 285; x <= 300; ++x)
+            sky.set(x, y, Olive);
+}
+
 // Ringed planet in the bounding box x 284 to 318, y 42 to 64.
 void drawPlanet(Picture& sky) {
     for (int y = 42; y <= 64; ++y)
         for (int x = 284; x <= 318; ++x)
             if (onDisc(x, y) || onRing(x, y)) sky.set(x, y, Olive);
+    finishRingEnds(sky);
     // A notch near the top of the disc.
     sky.set(301, 46, Black);
     sky.set(302, 46, Black);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Simulation.h"
+#include "script/ScriptLine.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,7 @@ public:
     static constexpr int kExitBadScript = 2;
 
     // A longer line is refused unread, so no input makes the runner hold more than this of it.
-    static constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+    static constexpr std::size_t kLongestLine = sim::kLongestLine;
 
     explicit ScriptRunner(std::int64_t clockLimitMs = Simulation::kLongestClockMs)
         : clockLimitMs_(clockLimitMs) {}

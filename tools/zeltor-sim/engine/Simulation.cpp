@@ -1,6 +1,8 @@
 #include "engine/Simulation.h"
 
-#include "engine/ScriptError.h"
+#include "script/ScriptError.h"
+#include "script/StateDump.h"
+#include "script/ValueText.h"
 
 #include <string>
 
@@ -19,7 +21,12 @@ void Simulation::run(const Command& command) {
     std::visit(Overloaded{
                    [this](const KeyEvent& key) { (game_.form.*key.handler)(key.code, 0); },
                    [this](const PlainEvent& event) { (game_.form.*event.handler)(); },
-                   [this](const Advance& step) { advance(step.ms); },
+                   [this](const Advance& step) {
+                       game_.timers.advanceTo(clockAfter(step.micros, "advance"));
+                   },
+                   [this](const Stall& stall) {
+                       game_.timers.serveDue(clockAfter(stall.micros, "stall"));
+                   },
                    [this](const QueueDraws& queue) {
                        for (const float draw : queue.draws)
                            game_.random.enqueue(draw);
@@ -31,13 +38,18 @@ void Simulation::run(const Command& command) {
                command);
 }
 
-void Simulation::advance(std::int64_t ms) {
+std::string Simulation::dump() const {
+    return dumpState(game_.form, game_.timers, game_.random);
+}
+
+TimerService::Micros Simulation::clockAfter(TimerService::Micros micros,
+                                            std::string_view command) const {
     constexpr TimerService::Micros kMicrosPerMs = 1000;
     const TimerService::Micros limit = clockLimitMs_ * kMicrosPerMs;
-    if (ms > clockLimitMs_ || game_.timers.now() + ms * kMicrosPerMs > limit)
-        throw ScriptError("advance " + std::to_string(ms) + " takes the clock past " +
-                          std::to_string(clockLimitMs_) + " ms");
-    game_.timers.advanceTo(game_.timers.now() + ms * kMicrosPerMs);
+    if (micros > limit || game_.timers.now() + micros > limit)
+        throw ScriptError(std::string(command) + " " + millisText(micros) +
+                          " takes the clock past " + std::to_string(clockLimitMs_) + " ms");
+    return game_.timers.now() + micros;
 }
 
 } // namespace zeltor::sim

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "engine/Command.h"
 #include "game/Game.h"
+#include "script/Command.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace zeltor::sim {
 
@@ -30,8 +32,12 @@ public:
     // The clock in milliseconds.
     double clockMs() const { return static_cast<double>(game_.timers.now()) / 1000.0; }
 
+    // The whole state as one line of JSON, as `dump` prints it.
+    std::string dump() const;
+
 private:
-    void advance(std::int64_t ms);
+    // Where `command` (advance, stall) takes the clock; a ScriptError past the clock's limit.
+    TimerService::Micros clockAfter(TimerService::Micros micros, std::string_view command) const;
 
     std::int64_t clockLimitMs_;
     Game game_{RandomSource(kDefaultSeed)};

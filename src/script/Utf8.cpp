@@ -1,4 +1,4 @@
-#include "engine/Utf8.h"
+#include "script/Utf8.h"
 
 namespace zeltor::sim {
 

@@ -1,10 +1,10 @@
-#include "engine/CommandParser.h"
+#include "script/CommandParser.h"
 
-#include "engine/Assignment.h"
-#include "engine/FormCatalog.h"
-#include "engine/Quoted.h"
-#include "engine/ScriptError.h"
-#include "engine/ValueText.h"
+#include "script/Assignment.h"
+#include "script/FormCatalog.h"
+#include "script/Quoted.h"
+#include "script/ScriptError.h"
+#include "script/ValueText.h"
 
 #include <string>
 
@@ -57,7 +57,11 @@ Command parseCommand(const ScriptLine& line) {
     if (name == "fire") return readFire(line);
     if (name == "advance") {
         expectWords(line, 1, "advance MS");
-        return Advance{readMillis(line.words()[1])};
+        return Advance{readMillis(line.words()[1], name)};
+    }
+    if (name == "stall") {
+        expectWords(line, 1, "stall MS");
+        return Stall{readMillis(line.words()[1], name)};
     }
     if (name == "rand") return readDraws(line);
     if (name == "seed") {

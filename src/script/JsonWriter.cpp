@@ -1,4 +1,4 @@
-#include "engine/JsonWriter.h"
+#include "script/JsonWriter.h"
 
 #include <cstdio>
 

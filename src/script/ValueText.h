@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Reading the values that a script's words hold. Each reader takes the whole word or nothing:
@@ -16,8 +17,13 @@ std::int16_t readSlot(std::string_view word);
 // A timer's Interval in milliseconds, 1 to 65535.
 std::uint16_t readInterval(std::string_view word);
 
-// A whole number of milliseconds, 0 or more.
-std::int64_t readMillis(std::string_view word);
+// A span of milliseconds, 0 or more, whole or with up to three decimals, in microseconds:
+// "16" is 16000, "15.625" is 15625. `command` names it in the message ("advance").
+std::int64_t readMillis(std::string_view word, std::string_view command);
+
+// Microseconds as readMillis reads them: whole milliseconds, or up to three decimals without
+// trailing zeros ("16", "15.625", "0.5").
+std::string millisText(std::int64_t micros);
 
 // A seed for the random source's generator, 0 to 2^64 - 1.
 std::uint64_t readSeed(std::string_view word);

@@ -1,6 +1,6 @@
-#include "engine/Quoted.h"
+#include "script/Quoted.h"
 
-#include "engine/Utf8.h"
+#include "script/Utf8.h"
 
 #include <cstdio>
 

@@ -23,7 +23,12 @@ struct PlainEvent {
 
 // advance MS
 struct Advance {
-    std::int64_t ms;
+    std::int64_t micros;
+};
+
+// stall MS: the clock jumps on at once, served as the window serves a late alarm.
+struct Stall {
+    std::int64_t micros;
 };
 
 // rand R...
@@ -45,6 +50,6 @@ struct Assign {
 struct Dump {};
 
 using Command =
-    std::variant<KeyEvent, PlainEvent, Advance, QueueDraws, SeedGenerator, Assign, Dump>;
+    std::variant<KeyEvent, PlainEvent, Advance, Stall, QueueDraws, SeedGenerator, Assign, Dump>;
 
 } // namespace zeltor::sim

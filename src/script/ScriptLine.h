@@ -1,10 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <istream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace zeltor::sim {
+
+// The longest line a script may have, 1 MiB: far more than any command needs.
+inline constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+
+// Reads the next line into `text`, NUL bytes and all, a piece at a time so that no more than
+// kLongestLine and one piece is ever held. False when the script has ended or cannot be read; a
+// line longer than kLongestLine is a ScriptError.
+bool readScriptLine(std::istream& script, std::string& text);
 
 // One line of a script, split into words at blanks, with everything from '#' on left out.
 // The words view the text given, which must outlive the line.

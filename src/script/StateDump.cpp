@@ -1,7 +1,7 @@
-#include "engine/StateDump.h"
+#include "script/StateDump.h"
 
-#include "engine/FormCatalog.h"
-#include "engine/JsonWriter.h"
+#include "script/FormCatalog.h"
+#include "script/JsonWriter.h"
 
 #include <type_traits>
 
@@ -49,14 +49,14 @@ void writeImage(JsonWriter& json, const Image& image) {
 
 } // namespace
 
-std::string dumpState(const Simulation& simulation) {
-    const frmZeltor& form = simulation.form();
+std::string dumpState(const frmZeltor& form, const TimerService& timers,
+                      const RandomSource& random) {
     JsonWriter json;
     json.beginObject();
     json.key("time");
-    json.number(simulation.clockMs());
+    json.number(static_cast<double>(timers.now()) / 1000.0);
     json.key("draws");
-    json.number(simulation.random().served());
+    json.number(random.served());
 
     for (const NamedVariable& named : kFormVariables)
         writeVariable(json, form.variables(), named);

@@ -1,9 +1,9 @@
-#include "engine/Assignment.h"
+#include "script/Assignment.h"
 
-#include "engine/FormCatalog.h"
-#include "engine/Quoted.h"
-#include "engine/ScriptError.h"
-#include "engine/ValueText.h"
+#include "script/FormCatalog.h"
+#include "script/Quoted.h"
+#include "script/ScriptError.h"
+#include "script/ValueText.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
-#include "engine/ValueText.h"
+#include "script/ValueText.h"
 
-#include "engine/Quoted.h"
-#include "engine/ScriptError.h"
-#include "engine/Utf8.h"
+#include "script/Quoted.h"
+#include "script/ScriptError.h"
+#include "script/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -59,13 +59,38 @@ std::uint16_t readInterval(std::string_view word) {
         readWholeIn(word, "Interval", 1, std::numeric_limits<std::uint16_t>::max()));
 }
 
-std::int64_t readMillis(std::string_view word) {
-    if (isNegativeWhole(word)) throw ScriptError("advance " + std::string(word) + " is negative");
-    std::int64_t value = 0;
-    const Whole read = parseWhole(word, value);
-    if (read == Whole::NotANumber) throw ScriptError(quoted(word) + " is not a whole number");
-    if (read == Whole::TooLong) throw ScriptError("advance " + std::string(word) + " is too long");
-    return value;
+std::int64_t readMillis(std::string_view word, std::string_view command) {
+    constexpr std::int64_t kMicrosPerMs = 1000;
+    const std::size_t point = word.find('.');
+    const std::string_view whole = word.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : word.substr(point + 1);
+    const auto what = [&] { return std::string(command) + " " + std::string(word); };
+    if (isNegativeWhole(whole)) throw ScriptError(what() + " is negative");
+    std::int64_t ms = 0;
+    const Whole read = parseWhole(whole, ms);
+    const bool digitsOnly = !whole.empty() && whole.front() != '-' &&
+                            decimals.find_first_not_of("0123456789") == std::string_view::npos &&
+                            (point == std::string_view::npos || !decimals.empty());
+    if (read == Whole::NotANumber || !digitsOnly)
+        throw ScriptError(quoted(word) + " is not a number of milliseconds");
+    if (decimals.size() > 3) throw ScriptError(what() + " is finer than a microsecond");
+    if (read == Whole::TooLong || ms > std::numeric_limits<std::int64_t>::max() / kMicrosPerMs)
+        throw ScriptError(what() + " is too long");
+    std::int64_t micros = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        micros = micros * 10 + (i < decimals.size() ? decimals[i] - '0' : 0);
+    return ms * kMicrosPerMs + micros;
+}
+
+std::string millisText(std::int64_t micros) {
+    std::string text = std::to_string(micros / 1000);
+    std::int64_t rest = micros % 1000;
+    if (rest == 0) return text;
+    std::string decimals = std::to_string(rest);
+    decimals.insert(0, 3 - decimals.size(), '0');
+    decimals.erase(decimals.find_last_not_of('0') + 1);
+    return text + "." + decimals;
 }
 
 std::uint64_t readSeed(std::string_view word) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Command.h"
-#include "engine/ScriptLine.h"
+#include "script/Command.h"
+#include "script/ScriptLine.h"
 
 namespace zeltor::sim {
 

@@ -1,0 +1,201 @@
+#include "script/Recording.h"
+#include "ScriptRun.h"
+#include "game/Game.h"
+#include "platform/KeyCodes.h"
+#include "script/ScriptError.h"
+#include "script/ScriptRecorder.h"
+#include "script/StateDump.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zeltor::sim {
+namespace {
+
+using testing::runScript;
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// The lines a recorder writes: spans of the clock only before an event, a stall or the end,
+// or once they reach the longest span; to the microsecond.
+TEST(SimRecorder, WritesSpansBeforeEventsOnly) {
+    std::vector<std::string> lines;
+    ScriptRecorder recorder(42, [&](const std::string& line) { lines.push_back(line); });
+    recorder.clickStart(0);
+    recorder.clockReached(15'625);
+    recorder.clockReached(31'250);
+    recorder.keyDown(40'123, 37);
+    recorder.keyUp(40'123, 37);
+    recorder.clockReached(40'123 + ScriptRecorder::kLongestSpan - 1);
+    recorder.clockReached(40'123 + ScriptRecorder::kLongestSpan);
+    recorder.clockReached(2'000'000);
+    recorder.stalled(2'100'000, 2'600'500);
+    recorder.finalState(2'700'000, R"({"time":2700})");
+    recorder.finalState(2'800'000, R"({"time":2800})");
+    recorder.clickClose(2'700'000);
+    EXPECT_EQ(joined(lines),
+              "# A game of Zeltor: zeltor-sim plays it through, zeltor --replay shows it.\n"
+              "seed 42\n"
+              "click start\n"
+              "advance 40.123\n"
+              "keydown 37\n"
+              "keyup 37\n"
+              "advance 1000\n"
+              "advance 1059.877\n"
+              "stall 500.5\n"
+              "advance 99.5\n"
+              "dump\n"
+              "# {\"time\":2700}\n"
+              "click close\n");
+    EXPECT_TRUE(recorder.finished());
+}
+
+// The window's side of a session, on a clock the test moves: the service is served on time
+// or late at odd microseconds, keys and clicks come between, and the recorder writes it all.
+class RecordedSession {
+public:
+    explicit RecordedSession(std::uint64_t seed)
+        : game_(RandomSource(seed)),
+          recorder_(seed, [this](const std::string& line) { script_ += line + "\n"; }) {}
+
+    void onTime(TimerService::Micros until) {
+        game_.timers.advanceTo(until);
+        recorder_.clockReached(game_.timers.now());
+    }
+    void late(TimerService::Micros until) {
+        const TimerService::Micros from = game_.timers.now();
+        game_.timers.serveDue(until);
+        recorder_.stalled(from, game_.timers.now());
+    }
+    void key(bool down, std::int16_t code) {
+        if (down) {
+            recorder_.keyDown(game_.timers.now(), code);
+            game_.form.Form_KeyDown(code, 0);
+        } else {
+            recorder_.keyUp(game_.timers.now(), code);
+            game_.form.Form_KeyUp(code, 0);
+        }
+    }
+    void start() {
+        recorder_.clickStart(game_.timers.now());
+        game_.form.cmdStart_Click();
+    }
+    void close() {
+        recorder_.finalState(game_.timers.now(), state());
+        recorder_.clickClose(game_.timers.now());
+        game_.form.cmdClose_Click();
+    }
+
+    std::string state() const { return dumpState(game_.form, game_.timers, game_.random); }
+    const std::string& script() const { return script_; }
+    const frmZeltor& form() const { return game_.form; }
+    TimerService::Micros now() const { return game_.timers.now(); }
+
+private:
+    Game game_;
+    std::string script_;
+    ScriptRecorder recorder_;
+};
+
+// Random play at microsecond instants, with stalls and a restart after every lost game, then
+// CLOSE: the runner's dump of the recording is the session's own final state, to the last
+// digit, and the recording reads back as one.
+TEST(SimRecorder, TheRunnerReproducesTheRecordedSession) {
+    const std::vector<std::int16_t> keys = {vbKeyLeft, vbKeyRight, vbKeyUp,
+                                            vbKeyDown, vbKeySpace, vbKeyS};
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+        RecordedSession session(seed * 7919);
+        std::mt19937_64 choose(seed);
+        session.start();
+        int games = 1;
+        int stalls = 0;
+        while (session.now() < 600'000'000) {
+            const auto roll = choose() % 100;
+            const TimerService::Micros step =
+                1 + static_cast<TimerService::Micros>(choose() % 40'000);
+            if (roll < 2) {
+                session.late(session.now() + 100'000 + step * 10);
+                ++stalls;
+            } else if (roll < 40) {
+                session.key(choose() % 2 == 0, keys[choose() % keys.size()]);
+                session.onTime(session.now() + step);
+            } else {
+                session.onTime(session.now() + step);
+            }
+            if (session.form().variables().GameoverFlag) {
+                session.start();
+                ++games;
+            }
+        }
+        const std::string final = session.state();
+        session.close();
+        ASSERT_NE(session.script().find("\n# " + final + "\nclick close\n"), std::string::npos);
+        ASSERT_GT(games, 1) << "the session never lost a game";
+        ASSERT_GT(stalls, 0);
+
+        const auto run = runScript(session.script());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.lastDump(), final) << "seed " << seed;
+
+        std::istringstream script(session.script());
+        const Recording recording = readRecording(script);
+        EXPECT_EQ(recording.seed, seed * 7919);
+        EXPECT_TRUE(std::holds_alternative<PlainEvent>(recording.events.back()));
+    }
+}
+
+struct NotARecording {
+    std::string script;
+    std::string error;
+};
+
+// A script that does not read, or is no recording, is refused with the runner's "line N:".
+TEST(SimRecording, RefusesScriptsThatAreNoRecording) {
+    const std::vector<NotARecording> cases = {
+        {"", "line 1: not a recording: it ends before 'seed N'"},
+        {"# only a comment\n\n", "line 3: not a recording: it ends before 'seed N'"},
+        {"click start\nseed 4\n", "line 1: not a recording: it does not start with 'seed N'"},
+        {"seed 4\nseed 5\n", "line 2: not a recording: a recording has one seed"},
+        {"seed 4\nset Score 100\n", "line 2: not a recording: a recording sets nothing"},
+        {"seed 4\nrand 0.5\n", "line 2: not a recording: a recording queues no draws"},
+        {"seed 4\nfire tmrMoveEnemy\n",
+         "line 2: not a recording: a recording fires no timer by hand"},
+        {"seed 4\nadvance 10\nfly\n", "line 3: unknown command 'fly'"},
+        {"seed -4\n", "line 1: seed -4 is outside 0 to 18446744073709551615"},
+        {"seed 4\nstall 1.0001\n", "line 2: stall 1.0001 is finer than a microsecond"},
+    };
+    for (const NotARecording& c : cases) {
+        std::istringstream script(c.script);
+        try {
+            readRecording(script);
+            ADD_FAILURE() << "read without an error: " << c.script;
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(std::string(error.what()), c.error) << c.script;
+        }
+    }
+}
+
+// A recording's events in order; nothing after CLOSE is read, not even a bad line.
+TEST(SimRecording, ReadsTheEventsUpToClose) {
+    std::istringstream script("# header\nseed 9\nclick start\nadvance 15.625\nkeydown 37\n"
+                              "stall 300\ndump\n# {}\nclick close\nnonsense after the end\n");
+    const Recording recording = readRecording(script);
+    EXPECT_EQ(recording.seed, 9u);
+    ASSERT_EQ(recording.events.size(), 6u);
+    EXPECT_EQ(std::get<Advance>(recording.events[1]).micros, 15'625);
+    EXPECT_EQ(std::get<KeyEvent>(recording.events[2]).code, 37);
+    EXPECT_EQ(std::get<Stall>(recording.events[3]).micros, 300'000);
+    EXPECT_TRUE(std::holds_alternative<Dump>(recording.events[4]));
+}
+
+} // namespace
+} // namespace zeltor::sim
