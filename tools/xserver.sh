@@ -15,13 +15,10 @@ poll() {
     done
 }
 
-# start_private_x FOLDER [SCREEN]: Xvfb with its log and display number in FOLDER. -noreset:
-# by default the server starts afresh each time its last client leaves, and on a loaded machine
-# a program that connects meanwhile is refused ("could not connect to display").
+# start_private_x FOLDER [SCREEN]: Xvfb with its log and display number in FOLDER.
 start_private_x() {
     local folder=$1 screen=${2:-1024x768x24}
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$folder/display" \
-        >"$folder/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
     XVFB_PID=$!
     if ! poll 60 test -s "$folder/display"; then
         echo "Xvfb did not start: $(cat "$folder/xvfb.log")" >&2
