@@ -1,17 +1,24 @@
-// zeltor-witness [--raster-window] [--whole]: a bare Qt 6 program of about Zeltor's size, for
-// bench/peers.sh to measure beside the game: a 405 x 405 field with a star picture, ten 41 x 51
-// sprites that move 64 times a second (on a 15.625 ms grid, one frame each), and one line of
-// text, so it pays for fonts as any window with text does. Each frame repaints the sprites' old
+// zeltor-witness [--raster-window] [--whole] [--controls]: a bare Qt 6 program of about Zeltor's
+// size, for bench/peers.sh to measure beside the game: a 405 x 405 field with a star picture, ten
+// 41 x 51 sprites that move 64 times a second (on a 15.625 ms grid, one frame each), and one line
+// of text, so it pays for fonts as any window with text does. Each frame repaints the sprites' old
 // and new rectangles only, or the whole field with --whole. By default it is a QWidget in a
 // QApplication; --raster-window makes it a QRasterWindow in a QGuiApplication, without the
-// widgets layer. It has no rules and reads no keys: it is the floor of what a Qt program of this
+// widgets layer. --controls puts the field, now with a sunken 2-pixel frame, in a window of
+// Zeltor's size with Zeltor's kinds of control beside it: three labels and three read-only
+// line edits in IPA P Gothic 12 points bold, two push buttons; nothing in them changes. It
+// has no rules and reads no keys: it is the floor of what a Qt program of this
 // kind costs. A measurement, not part of the game.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QRasterWindow>
 #include <QRegion>
 #include <QTimer>
@@ -22,6 +29,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -87,7 +95,7 @@ private:
 
 class FieldWidget : public QWidget {
 public:
-    explicit FieldWidget(Scene& scene) : scene_(scene) {
+    FieldWidget(Scene& scene, QWidget* parent) : QWidget(parent), scene_(scene) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFixedSize(kField, kField);
     }
@@ -153,13 +161,17 @@ private:
 int main(int argc, char** argv) {
     bool rasterWindow = false;
     bool whole = false;
+    bool controls = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--raster-window") == 0)
             rasterWindow = true;
         else if (std::strcmp(argv[i], "--whole") == 0)
             whole = true;
+        else if (std::strcmp(argv[i], "--controls") == 0)
+            controls = true;
         else {
-            std::fprintf(stderr, "usage: zeltor-witness [--raster-window] [--whole]\n");
+            std::fprintf(stderr,
+                         "usage: zeltor-witness [--raster-window] [--whole] [--controls]\n");
             return 2;
         }
     }
@@ -179,9 +191,45 @@ int main(int argc, char** argv) {
         return app.exec();
     }
     QApplication app(argc, argv);
-    FieldWidget widget(scene);
-    widget.setWindowTitle(QStringLiteral("Witness"));
-    widget.show();
+    QWidget top;
+    top.setWindowTitle(QStringLiteral("Witness"));
+    QFrame frame(controls ? &top : nullptr);
+    FieldWidget widget(scene, controls ? &frame : nullptr);
+    std::vector<std::unique_ptr<QWidget>> column;
+    if (controls) {
+        top.resize(502, 448);
+        frame.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        frame.setLineWidth(2);
+        frame.setGeometry(16, 8, kField + 4, kField + 4);
+        widget.move(2, 2);
+        QFont font;
+        font.setFamilies({QStringLiteral("IPAPGothic")});
+        font.setPointSize(12);
+        font.setBold(true);
+        const char* captions[] = {"HIGH SCORE", "SCORE", "LEFT"};
+        for (int i = 0; i < 3; ++i) {
+            auto label = std::make_unique<QLabel>(QString::fromLatin1(captions[i]), &top);
+            label->setFont(font);
+            label->setWordWrap(true);
+            label->setGeometry(440, 24 + 88 * i, 57, 41);
+            auto box = std::make_unique<QLineEdit>(QStringLiteral("0"), &top);
+            box->setFont(font);
+            box->setReadOnly(true);
+            box->setAlignment(Qt::AlignRight);
+            box->setGeometry(440, 64 + 88 * i, 57, 25);
+            column.push_back(std::move(label));
+            column.push_back(std::move(box));
+        }
+        for (int i = 0; i < 2; ++i)
+            column.push_back(
+                std::make_unique<QPushButton>(QString::fromLatin1(i ? "CLOSE" : "START"), &top));
+        column[6]->setGeometry(440, 352, 57, 33);
+        column[7]->setGeometry(440, 400, 57, 33);
+        top.show();
+    } else {
+        widget.setWindowTitle(QStringLiteral("Witness"));
+        widget.show();
+    }
     Ticker ticker([&] {
         const QRegion damage = scene.step();
         if (whole)

@@ -4,7 +4,7 @@
 # over), Zeltor stopped, Zeltor in play at a device pixel ratio of 2, two other games from Debian
 # (xgalaga, kspaceduel, installed with apt-get when missing) kept in play the same way, and the
 # bare Qt witness program of bench/ (a QWidget, the same without the shared-memory backing store,
-# a QRasterWindow). For each: the CPU time of the program and of its X server from /proc/PID/stat
+# a QRasterWindow, the QWidget one among Zeltor's kinds of control). For each: the CPU time of the program and of its X server from /proc/PID/stat
 # over SPAN seconds, the voluntary context switches of all the program's threads (its wake-ups),
 # peak resident memory (VmHWM), and the time from launch to the X server's MapNotify of its first
 # window. Prints every run, then a table of medians with their spread.
@@ -16,7 +16,7 @@ source "$root/bench/lib.sh"
 build=${1:-$root/build-bench}
 rounds=${ROUNDS:-3}
 span=${SPAN:-20}
-programs=${PROGRAMS:-"zeltor-playing zeltor-stopped zeltor-ratio2 xgalaga kspaceduel witness witness-noshm witness-raster"}
+programs=${PROGRAMS:-"zeltor-playing zeltor-stopped zeltor-ratio2 xgalaga kspaceduel witness witness-noshm witness-raster witness-controls"}
 launcher=$build/bench/zeltor-maplaunch
 for tool in "$build/zeltor" "$launcher" "$build/bench/zeltor-witness"; do
     [ -x "$tool" ] || die "no $tool (make bench builds it)"
@@ -43,6 +43,7 @@ command_of() {
     witness) echo "$build/bench/zeltor-witness" ;;
     witness-noshm) echo "env QT_XCB_NO_MITSHM=1 $build/bench/zeltor-witness" ;;
     witness-raster) echo "$build/bench/zeltor-witness --raster-window" ;;
+    witness-controls) echo "$build/bench/zeltor-witness --controls" ;;
     *) die "no program called $1" ;;
     esac
 }
@@ -64,6 +65,7 @@ label_of() {
     witness) echo "bare Qt witness, QWidget, 64 frames a second" ;;
     witness-noshm) echo "the same, QT_XCB_NO_MITSHM=1" ;;
     witness-raster) echo "the same, QRasterWindow" ;;
+    witness-controls) echo "the QWidget witness in a window with Zeltor's controls and fonts" ;;
     esac
 }
 

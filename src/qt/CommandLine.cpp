@@ -42,7 +42,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
     parser.addOption(replay);
 
     if (!parser.parse(arguments)) return refuse(parser.errorText());
-    if (parser.isSet(help)) {
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return {std::nullopt, 0};
     }

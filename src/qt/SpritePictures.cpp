@@ -1,5 +1,10 @@
 #include "qt/SpritePictures.h"
 
+#include "qt/DibDecoder.h"
+
+#include <QByteArray>
+#include <QFile>
+
 // The pictures live in a static library's resources, which the linker keeps only if something
 // names them; this must run outside any namespace.
 static void initAssets() {
@@ -10,11 +15,20 @@ namespace zeltor {
 
 namespace {
 
+// The program's own bitmaps are decoded here, from the file's bytes in place where it can be
+// mapped (as the built-in, uncompressed resources can); Qt's readers and their plugins only see
+// a picture of another kind.
 QImage picture(const QString& folder, const char* name) {
     const QString path = folder + QLatin1String(name);
-    QImage image(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw MissingPicture(path);
+    QByteArray read;
+    const uchar* mapped = file.map(0, file.size());
+    if (!mapped) read = file.readAll();
+    QImage image = decodeBmp(mapped ? QByteArrayView(mapped, file.size()) : QByteArrayView(read));
+    if (image.isNull()) image = QImage(path).convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) throw MissingPicture(path);
-    return image.convertToFormat(QImage::Format_RGB32);
+    return image;
 }
 
 } // namespace

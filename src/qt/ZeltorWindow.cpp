@@ -1,11 +1,13 @@
 #include "qt/ZeltorWindow.h"
 
 #include "form/WindowDesign.h"
+#include "qt/DibDecoder.h"
 #include "qt/TwipsToPixels.h"
 #include "qt/ZeltorFonts.h"
 #include "script/StateDump.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QIcon>
 #include <QPalette>
 #include <QTimer>
@@ -20,6 +22,20 @@ namespace {
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
+}
+
+// The icon's images decoded at once from the built-in file, with no image-format plugin.
+QIcon programIcon() {
+    const QString path = QStringLiteral(":/assets/zeltor.ico");
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    const QList<QImage> images = decodeIco(bytes);
+    if (images.isEmpty()) return QIcon(path);
+    QIcon icon;
+    for (const QImage& image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
 }
 
 void place(QWidget& widget, const design::Control& stored) {
@@ -78,7 +94,7 @@ ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
       lblShipleft_(this), picture1_(game_.form, this, std::move(pictures)), txtHiscore_(this),
       txtScore_(this), txtShipleft_(this), cmdStart_(this), cmdClose_(this) {
     setWindowTitle(QString::fromUtf8(design::kCaption));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/zeltor.ico")));
+    setWindowIcon(programIcon());
     // No layout: every control keeps its stored place whatever the window's size.
     resize(design::kClientWidth / kTwipsPerPixel, design::kClientHeight / kTwipsPerPixel);
     buildControls();

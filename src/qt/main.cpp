@@ -5,11 +5,39 @@
 #include "qt/ZeltorProgram.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+#include <cstring>
+
+namespace {
+
+void nameTheProgram() {
     QCoreApplication::setApplicationName(QStringLiteral("zeltor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZELTOR_VERSION));
+}
+
+// Whether the arguments ask for the help or the version, which need no display.
+bool asksForText(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (asksForText(argc, argv)) {
+        // Answered without a window system: `zeltor --help` works on a text console too.
+        const QCoreApplication console(argc, argv);
+        nameTheProgram();
+        const zeltor::CommandLine commandLine =
+            zeltor::readCommandLine(QCoreApplication::arguments());
+        if (!commandLine.options) return commandLine.exitStatus;
+        // The option was a file name (`--record -h`): on to the game.
+    }
+    QApplication app(argc, argv);
+    nameTheProgram();
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELTOR_APP_ID));
     // Qt has taken its own options (-platform ...) out of the arguments by now.

@@ -40,6 +40,15 @@ expect 0 '^Usage: .*zeltor \[options\]$' '' --help
 expect 0 '^ +--record <file> ' '' --help
 expect 0 '^ +--replay <file> ' '' -h
 expect 0 '^zeltor 1\.0\.0$' '' --version
+# The help and the version need no window system at all.
+for option in --help --help-all --version -v; do
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$zeltor" "$option" >"$work/out" 2>"$work/err"
+    status=$?
+    if [ "$status" -ne 0 ] || [ ! -s "$work/out" ]; then
+        echo "FAIL: zeltor $option without a display: status $status, $(cat "$work/err")"
+        failed=1
+    fi
+done
 expect 2 '' "^zeltor: Unknown option 'bogus'\.$" --bogus
 expect 2 '' "^Try 'zeltor --help'\.$" --bogus
 expect 2 '' "^zeltor: unexpected argument 'extra'$" extra

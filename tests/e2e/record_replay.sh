@@ -41,7 +41,9 @@ until game_over && [ $((SECONDS - started)) -ge 30 ]; do
     sleep 0.15
     xdotool keyup "$key" key space
 done
-# The last frame stays still once the game is over: kept for the replay to match.
+# The last frame stays still once the game is over: kept for the replay to match, with the
+# pointer away from the window, since a button under it is drawn lit.
+xdotool mousemove 1000 750
 sleep 1
 shot
 cp "$WORK/shot.miff" "$WORK/final.miff"
@@ -71,10 +73,12 @@ simulated=$("$SIM" "$RECORDING") || fail "zeltor-sim refused the recording"
     fail "the runner's dump differs from the recorded state:"$'\n'"$simulated"$'\n'"$recorded"
 
 # The replay, with keys that must not steer it.
+xdotool mousemove 1000 750
 start_game --replay "$RECORDING"
 replay_started=$SECONDS
 keys_sent=0
 matches_final() {
+    [ ! -s "$WORK/status" ] || fail "the replay ended before it showed the recorded last frame"
     shot
     if [ "$keys_sent" -lt 5 ]; then
         xdotool key Left space Up s

@@ -1,0 +1,151 @@
+#include "ShownWindow.h"
+
+#include "engine/ScriptRunner.h"
+#include "script/Recording.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zeltor::test {
+namespace {
+
+constexpr int kGenerousMs = 20'000;
+
+struct RunnerRun {
+    int status;
+    std::vector<std::string> dumps;
+    std::string err;
+};
+
+RunnerRun runRunner(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = sim::ScriptRunner().run(in, out, err);
+    RunnerRun run{status, {}, err.str()};
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+        run.dumps.push_back(line);
+    return run;
+}
+
+sim::Recording recordingOf(const std::string& script) {
+    std::istringstream in(script);
+    return sim::readRecording(in);
+}
+
+class UiRecording : public ShownWindow {
+protected:
+    void SetUp() override {
+        window.record([this](const std::string& line) { script += line + "\n"; });
+        ShownWindow::SetUp();
+    }
+    std::string script;
+};
+
+// A game played in the window on the real clock, recorded: the runner plays the recording to
+// the window's own final state, which the recording keeps as a comment before CLOSE.
+TEST_F(UiRecording, TheRunnerPlaysTheRecordingToTheWindowsFinalState) {
+    QTest::keyClick(handle(), Qt::Key_S);
+    const auto enemyIn = [&] {
+        for (const bool in : window.form().variables().EnemyFlag)
+            if (in) return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(enemyIn, kGenerousMs));
+    QTest::keyPress(handle(), Qt::Key_Left);
+    QTest::keyClick(handle(), Qt::Key_Space);
+    QTest::qWait(100);
+    QTest::keyRelease(handle(), Qt::Key_Left);
+    QTest::mouseClick(&control<QPushButton>("cmdClose"), Qt::LeftButton);
+    ASSERT_FALSE(window.isVisible());
+
+    EXPECT_TRUE(script.starts_with("# ")) << script;
+    EXPECT_NE(script.find("\nseed 20240601\n"), std::string::npos) << script;
+    EXPECT_NE(script.find("\nkeydown 37\n"), std::string::npos) << script;
+    EXPECT_NE(script.find("\nkeyup 37\n"), std::string::npos) << script;
+    const std::size_t comment = script.rfind("\ndump\n# {");
+    ASSERT_NE(comment, std::string::npos) << script;
+    const std::size_t json = comment + 8;
+    const std::string recorded = script.substr(json, script.find('\n', json) - json);
+    EXPECT_EQ(script.substr(json + recorded.size()), "\nclick close\n");
+
+    const RunnerRun run = runRunner(script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 1u);
+    EXPECT_EQ(run.dumps.front(), recorded);
+    EXPECT_NE(recorded.find(R"("tmrMoveEnemy":{"Enabled":true,)"), std::string::npos)
+        << "the state recorded is the one before CLOSE unloads the window";
+}
+
+// Closing the window from its frame ends the recording with the final state as well.
+TEST_F(UiRecording, TheFrameCloseEndsTheRecordingWithTheState) {
+    QTest::keyClick(handle(), Qt::Key_S);
+    QTest::qWait(100);
+    window.close();
+    const RunnerRun run = runRunner(script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 1u);
+    EXPECT_TRUE(script.ends_with("\ndump\n# " + run.dumps.front() + "\n")) << script;
+}
+
+// A replay raises the recording's events at their moments, the runner's way, and leaves out
+// the player: the window ends in the runner's state although keys and START came between.
+TEST(UiReplay, ShowsTheRecordingAndLeavesThePlayerOut) {
+    const std::string script = "seed 5\nclick start\nadvance 300\nkeydown 32\nadvance 50.5\n"
+                               "dump\nkeydown 39\nadvance 400.125\nkeyup 39\nstall 120\n"
+                               "advance 80\ndump\n";
+    const RunnerRun expected = runRunner(script);
+    ASSERT_EQ(expected.dumps.size(), 2u);
+
+    ZeltorWindow window{RandomSource(5)};
+    std::vector<std::string> dumps;
+    window.replay(recordingOf(script), [&](const std::string& state) { dumps.push_back(state); });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(window.windowHandle(), Qt::Key_Left);
+        QTest::keyClick(window.windowHandle(), Qt::Key_S);
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdStart")),
+                          Qt::LeftButton);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.replayDrive()->finished(); }, kGenerousMs));
+    EXPECT_EQ(dumps, expected.dumps);
+    // Nothing moves after the recording's end: the last frame stays.
+    QTest::qWait(100);
+    EXPECT_EQ(window.stateJson(), expected.dumps.back());
+    EXPECT_TRUE(window.isVisible());
+}
+
+// The recording's CLOSE ends the replay as it ended the game; CLOSE clicked during a replay
+// ends it at once.
+TEST(UiReplay, EndsAtCloseOfTheRecordingOrOfThePlayer) {
+    {
+        ZeltorWindow window{RandomSource(5)};
+        window.replay(recordingOf("seed 5\nclick start\nadvance 100\nclick close\n"),
+                      [](const std::string&) {});
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, kGenerousMs));
+        EXPECT_TRUE(window.form().unloaded());
+    }
+    {
+        ZeltorWindow window{RandomSource(5)};
+        window.replay(recordingOf("seed 5\nclick start\nadvance 60000\n"),
+                      [](const std::string&) {});
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdClose")),
+                          Qt::LeftButton);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(window.form().unloaded());
+    }
+}
+
+} // namespace
+} // namespace zeltor::test
