@@ -29,16 +29,24 @@ void TimerDrive::stop() {
     alarm_.stop();
 }
 
-void TimerDrive::ring() {
+void TimerDrive::serve(TimerService::Micros at) {
     const TimerService::Micros from = service_.now();
     const std::uint64_t lateBefore = service_.lateRaised();
+    service_.serveDue(at);
+    if (service_.lateRaised() != lateBefore) emit servedLate(from, service_.now());
+}
+
+void TimerDrive::catchUp() {
+    serve(elapsed());
+}
+
+void TimerDrive::ring() {
     // A little late, the clock is taken to stand at the planned instant, so every event due by
     // then is less than a period late and keeps its own due instant; a full tick late is a
     // stall, served at the real now.
     const TimerService::Micros now = elapsed();
     const bool onTime = planned_ && now - *planned_ < TimerService::kShortestPeriod;
-    service_.serveDue(onTime ? *planned_ : now);
-    if (service_.lateRaised() != lateBefore) emit servedLate(from, service_.now());
+    serve(onTime ? *planned_ : now);
     rearm();
     emit served();
 }
