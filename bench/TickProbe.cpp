@@ -1,11 +1,13 @@
-// zeltor-tickprobe [--start] [--pace MS]: the real window, as `zeltor` shows it, reporting on
+// zeltor-tickprobe [--start] [--score N]: the real window, as `zeltor` shows it, reporting on
 // standard output every 100 ms how many events each of its timers has raised so far:
 //   t_ms=1200.3 ship=76 enemy=39 wipe=0 crush=0 interval=30 state=Playing
 // and a line for each end of a crash countdown, with its lateness against the due time:
 //   crush due_ms=5023.000 at_ms=5023.410 late_ms=0.410
 // The times are the window's own timer clock. --start clicks START at once and again after
-// each lost game; --pace sets the enemies' Interval after each START, for their rate at that
-// pace. A measurement for bench/stall.sh and bench/window.sh, not part of the game.
+// each lost game; --score sets `Score` (and the score box) to N after each START, so the enemy
+// tick itself sets the pace from it on every tick, as in play. A measurement for bench/stall.sh
+// and bench/window.sh, not part of the game.
+#include "platform/Int16.h"
 #include "qt/ZeltorWindow.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -40,21 +43,22 @@ double ms(zeltor::TimerService::Micros micros) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bool start = false;
-    int pace = 0;
+    std::optional<std::int16_t> score;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--start") == 0)
             start = true;
-        else if (std::strcmp(argv[i], "--pace") == 0 && i + 1 < argc)
-            pace = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--score") == 0 && i + 1 < argc &&
+                 std::atoi(argv[i + 1]) >= 0 && std::atoi(argv[i + 1]) <= 32767)
+            score = static_cast<std::int16_t>(std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: zeltor-tickprobe [--start] [--pace MS]\n");
+            std::fprintf(stderr, "usage: zeltor-tickprobe [--start] [--score N]\n");
             return 2;
         }
     }
 
     zeltor::ZeltorWindow window;
     window.show();
-    const zeltor::frmZeltor& form = window.form();
+    zeltor::frmZeltor& form = window.form();
     auto* startButton = window.findChild<QPushButton*>(QStringLiteral("cmdStart"));
 
     QElapsedTimer clock;
@@ -65,7 +69,11 @@ int main(int argc, char** argv) {
     QObject::connect(&report, &QTimer::timeout, [&] {
         if (start && form.state() == zeltor::GameState::Stopped) {
             startButton->click();
-            if (pace > 0) window.form().tmrMoveEnemy.Interval = static_cast<std::uint16_t>(pace);
+            if (score) {
+                form.variables().Score = *score;
+                form.txtScore.Text = zeltor::toDecimalText(*score);
+                window.syncView();
+            }
         }
         const auto crush = form.tmrCrushAndGameover.raised();
         if (crush.count != crushes) {

@@ -5,11 +5,13 @@ set -euo pipefail
 
 WORK=$(mktemp -d)
 XVFB_PID=""
+HOLDER_PID=""
 PROGRAM_PID=""
 CLK_TCK=$(getconf CLK_TCK)
 
 cleanup() {
     stop_program
+    if [ -n "$HOLDER_PID" ]; then kill "$HOLDER_PID" 2>/dev/null || true; wait "$HOLDER_PID" 2>/dev/null || true; fi
     stop_private_x
     rm -rf "$WORK"
 }
@@ -24,8 +26,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/../tools/xserver.sh"
 # Fine polling: the time to the window on screen is one of the figures.
 POLL_INTERVAL=0.005
 
+# With a client of its own that stays connected: Xvfb starts afresh each time its last client
+# leaves, and on a loaded machine a program that connected meanwhile was refused ("could not
+# connect to display"), ending a measurement.
 start_x() {
     start_private_x "$WORK" 1280x1024x24 || die "no private X server"
+    xprop -root -spy >/dev/null 2>&1 &
+    HOLDER_PID=$!
 }
 
 now_ns() {

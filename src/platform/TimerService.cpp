@@ -44,32 +44,47 @@ std::optional<TimerService::Micros> TimerService::dueOf(Id id) const {
     return slot.due;
 }
 
-const TimerService::Slot* TimerService::earliestDueBy(Micros at) const {
-    const Slot* earliest = nullptr;
-    for (const Slot& slot : timers_)
-        if (slot.enabled && slot.due <= at && (!earliest || slot.due < earliest->due))
-            earliest = &slot;
-    return earliest;
+TimerService::Micros TimerService::logicalTime(const Slot& slot) const {
+    return clock_ - slot.due < periodOf(slot.intervalMs) ? slot.due : clock_;
+}
+
+// The due event with the earliest logical time; ties go to the earlier due instant, then to the
+// timer added first.
+const TimerService::Slot* TimerService::nextToRaise() const {
+    const Slot* next = nullptr;
+    Micros nextTime = 0;
+    for (const Slot& slot : timers_) {
+        if (!slot.enabled || slot.due > clock_) continue;
+        const Micros time = logicalTime(slot);
+        if (!next || time < nextTime || (time == nextTime && slot.due < next->due)) {
+            next = &slot;
+            nextTime = time;
+        }
+    }
+    return next;
 }
 
 void TimerService::advanceTo(Micros until) {
     for (auto due = nextDue(); due && *due <= until; due = nextDue())
         serveDue(*due);
-    now_ = std::max(now_, until);
+    clock_ = now_ = std::max(clock_, until);
 }
 
 void TimerService::serveDue(Micros at) {
-    now_ = std::max(now_, at);
-    // Each pass raises one event; a handler may enable, disable or re-time any timer, and those
-    // changes count from now, so a timer that has just fired is not due again in this call.
-    while (const Slot* found = earliestDueBy(now_)) {
+    clock_ = now_ = std::max(clock_, at);
+    // Each pass raises one event; its handler may enable, disable or re-time any timer, and
+    // those changes count from the event's logical time.
+    while (const Slot* found = nextToRaise()) {
         Slot& slot = timers_[static_cast<std::size_t>(found - timers_.data())];
-        const Micros period = periodOf(slot.intervalMs);
-        slot.raised = {slot.raised.count + 1, slot.due, now_};
-        if (slot.due + period <= now_) ++lateRaised_;
-        slot.due = slot.due + period > now_ ? slot.due + period : now_ + period;
+        now_ = logicalTime(slot);
+        if (now_ != slot.due) ++lateRaised_; // a full period or more late
+        slot.raised = {slot.raised.count + 1, slot.due, clock_};
+        // Less than one period late: one period after the due instant, still ahead of the
+        // clock; a full period or more: one period after the clock.
+        slot.due = now_ + periodOf(slot.intervalMs);
         slot.onTimer();
     }
+    now_ = clock_;
 }
 
 } // namespace zeltor

@@ -9,12 +9,29 @@
 namespace zeltor {
 
 // Keeps the countdowns of the window's timers on a clock that its owner drives: the program
-// from a monotonic clock, tests and the scenario runner by hand.
+// from a monotonic clock (serveDue), tests and the scenario runner by hand (advanceTo).
 //
 // While a timer is enabled its event comes once per period. Enabling an enabled timer leaves its
 // countdown alone; disabling cancels it; enabling a disabled timer starts a countdown from now.
 // Writing the interval it already has does nothing; another value restarts the countdown from
 // now. Events due at the same instant run in the order the timers were added.
+//
+// "Now", for every write (enabling, a new interval, adding a timer), is now():
+// - outside an event, the instant the clock has reached;
+// - while the service raises an event, that event's logical time: the instant it was due, when
+//   it is raised less than one period late; the instant the clock has reached, when it is a full
+//   period or more late (a stall). So a handler that restarts a countdown keeps the rhythm of
+//   the driven clock, shifted only by the wake-up delay, and after a stall a timer fires once
+//   and counts from the real instant, with no burst of the events it missed.
+// On the driven clock every event is raised at its due instant, so its logical time is always
+// the instant it was due. The logical times of the events raised, in the order they are
+// raised, never go back, and never lie ahead of the clock.
+//
+// A real clock's owner moves the clock to the real now with serveDue before it delivers any
+// other event (a key, a click, unloading), so that the writes of that event count from the
+// moment it happened, and the events due before it are raised before it. Outside serveDue and
+// advanceTo no event is due by the clock, so every event's logical time is later than
+// whatever the clock had reached before.
 class TimerService {
 public:
     using Micros = std::int64_t;
@@ -24,7 +41,7 @@ public:
     struct Raised {
         std::uint64_t count = 0;
         Micros lastDue = 0; // when the last event was due...
-        Micros lastAt = 0;  // ...and when it was raised
+        Micros lastAt = 0;  // ...and the instant the clock had reached when it was raised
     };
 
     // No event comes more often than the classic desktop timer clock allows, 64 times a second:
@@ -44,6 +61,8 @@ public:
     void setEnabled(Id id, bool enabled);
     void setInterval(Id id, std::uint16_t intervalMs);
 
+    // The instant every write counts from (see above): while an event is raised, its logical
+    // time; otherwise the instant the clock has reached.
     Micros now() const { return now_; }
     // When the next event is due, if any timer is enabled.
     std::optional<Micros> nextDue() const;
@@ -54,11 +73,17 @@ public:
     // timers: serves that the driven clock's advanceTo would not have made the same way.
     std::uint64_t lateRaised() const { return lateRaised_; }
 
-    // Moves the clock on to `until`, raising every due event in time order at its own instant.
+    // The driven clock: moves on to `until`, raising every due event at its own instant, each
+    // timer as often as its period fits.
     void advanceTo(Micros until);
 
-    // The clock has reached `at`, perhaps late: raises each due event once, in time order, and
-    // starts a late timer's next countdown from `at`, so a stall never brings a burst of events.
+    // The real clock has reached `at`, perhaps late (an earlier `at` than the clock has reached
+    // counts as that instant: the clock never goes back). Raises each due event once, in the
+    // order of their logical times (ties by due instant, then by the order the timers were
+    // added); the next countdown of each runs from its logical time. A handler's write may make
+    // a timer due again by `at` (a shorter Interval of its own, another timer it enables); that
+    // event too is raised in this call, at its own logical time, as the driven clock would raise
+    // it. Not to be called from a handler.
     void serveDue(Micros at);
 
 private:
@@ -70,9 +95,11 @@ private:
         Raised raised;
     };
 
-    const Slot* earliestDueBy(Micros at) const;
+    const Slot* nextToRaise() const;
+    Micros logicalTime(const Slot& slot) const;
 
     std::vector<Slot> timers_;
+    Micros clock_ = 0;
     Micros now_ = 0;
     std::uint64_t lateRaised_ = 0;
 };

@@ -29,11 +29,19 @@ void TimerDrive::stop() {
     alarm_.stop();
 }
 
-void TimerDrive::ring() {
+void TimerDrive::serve() {
     const TimerService::Micros from = service_.now();
     const std::uint64_t lateBefore = service_.lateRaised();
     service_.serveDue(elapsed());
     if (service_.lateRaised() != lateBefore) emit servedLate(from, service_.now());
+}
+
+void TimerDrive::catchUp() {
+    serve();
+}
+
+void TimerDrive::ring() {
+    serve();
     rearm();
     emit served();
 }

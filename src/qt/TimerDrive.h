@@ -10,7 +10,10 @@ namespace zeltor {
 
 // Drives the timer service from a monotonic clock that starts at 0 when the drive is made.
 // One single-shot alarm waits for the next due moment and no longer, so a quiet window wakes
-// for nothing. When the alarm rings late (the machine stalled) each late timer fires once.
+// for nothing. The alarm rings a little late (it is set in whole milliseconds, and the machine
+// wakes when it can); the service raises each event at its logical time, so that lateness does
+// not add up. When the alarm rings a full period late (the machine stalled) each late timer
+// fires once.
 class TimerDrive : public QObject {
     Q_OBJECT
 
@@ -23,6 +26,15 @@ public:
     void rearm();
     void stop();
 
+    // Moves the service's clock to the real now, raising the events due by then. To be called
+    // before any other event (a key, a click, unloading) reaches the rules, so that its writes
+    // count from the moment it happened and not from the last alarm. The caller then runs its
+    // event and rearms, as after an alarm.
+    void catchUp();
+
+    // The drive's clock: microseconds since the drive was made.
+    TimerService::Micros elapsed() const;
+
     // Milliseconds until the alarm rings, -1 while it is off.
     int remainingMs() const { return alarm_.remainingTime(); }
 
@@ -30,12 +42,13 @@ signals:
     // The due events have run, and the alarm is set for the next.
     void served();
     // ...and some of them a full period or more late, so that the serve from the clock's
-    // reading `from` to `to` was no serve on time (emitted before served()).
+    // reading `from` to `to` was no serve on time (emitted before served(), and by catchUp).
     void servedLate(TimerService::Micros from, TimerService::Micros to);
 
 private:
+    // Serves the service at the real now; servedLate if that was no serve on time.
+    void serve();
     void ring();
-    TimerService::Micros elapsed() const;
 
     TimerService& service_;
     QElapsedTimer clock_;

@@ -234,6 +234,7 @@ bool ZeltorWindow::showOutcome() {
 }
 
 void ZeltorWindow::closeEvent(QCloseEvent* event) {
+    if (!replay_ && !game_.form.unloaded()) drive_.catchUp();
     if (recorder_) recorder_->finalState(game_.timers.now(), stateJson());
     if (replay_) replay_->stop();
     if (!game_.form.unloaded()) game_.form.unload();

@@ -39,6 +39,10 @@ public:
     frmZeltor& form() { return game_.form; }
     const frmZeltor& form() const { return game_.form; }
 
+    // The window's timers and the real clock that drives them, for tests and measurements.
+    const TimerService& timers() const { return game_.timers; }
+    const TimerDrive& drive() const { return drive_; }
+
     // Shows the control model's current state: the boxes' texts and the play field.
     void syncView();
 
@@ -66,9 +70,11 @@ private:
     void buildTabOrder();
 
     // Raises one of the window's events, shows its outcome and sets the timer drive's alarm
-    // afresh, since a handler may start, stop or re-time any timer.
+    // afresh, since a handler may start, stop or re-time any timer. First the timer clock moves
+    // to the real now, so that the handler's writes count from the moment of the event.
     template <typename... Params, typename... Args>
     void raise(void (frmZeltor::*handler)(Params...), Args... args) {
+        if (!replay_) drive_.catchUp();
         if (recorder_) note(handler, args...);
         (game_.form.*handler)(args...);
         if (showOutcome() && !replay_) drive_.rearm();

@@ -3,7 +3,13 @@
 #include "qt/DestroyedWindowWatch.h"
 #include "qt/SpritePictures.h"
 
+#include <QKeyEvent>
 #include <QScreen>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include <xcb/xcb.h>
 
@@ -44,6 +50,45 @@ TEST_F(UiWindowEvents, FrameCloseButtonEndsAGameWithoutAnyRule) {
     EXPECT_EQ(window.form().state(), GameState::Playing);
     EXPECT_EQ(window.form().txtShipleft.Text, "3");
 }
+
+// How the player starts a game.
+enum class StartBy { Button, SKey };
+
+struct StartCase {
+    const char* name;
+    StartBy by;
+};
+
+class UiWindowStart : public ShownWindow, public ::testing::WithParamInterface<StartCase> {};
+
+// START's write of the enemies' Interval counts from the moment START came, not from the last
+// alarm the timers served: with the event loop held for 100 ms before it, the next enemy tick is
+// due 30 ms after START.
+TEST_P(UiWindowStart, CountsTheEnemiesIntervalFromTheMomentOfStart) {
+    frmZeltor& form = window.form();
+    form.tmrMoveEnemy.Interval = 20; // as a game above 500 points leaves it
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // no alarm is served meanwhile
+    const TimerService::Micros before = window.drive().elapsed();
+    // Both delivered at once, with no turn of the event loop that could serve an alarm first.
+    if (GetParam().by == StartBy::Button) {
+        control<QPushButton>("cmdStart").click();
+    } else {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
+        QCoreApplication::sendEvent(handle(), &press);
+    }
+    const TimerService::Micros after = window.drive().elapsed();
+    ASSERT_EQ(form.state(), GameState::Playing);
+    ASSERT_EQ(form.tmrMoveEnemy.Interval, 30);
+    const std::optional<TimerService::Micros> due = window.timers().dueOf(form.tmrMoveEnemy.id());
+    ASSERT_TRUE(due.has_value());
+    EXPECT_GE(*due, before + 30'000);
+    EXPECT_LE(*due, after + 30'000);
+}
+
+INSTANTIATE_TEST_SUITE_P(, UiWindowStart,
+                         ::testing::Values(StartCase{"Button", StartBy::Button},
+                                           StartCase{"SKey", StartBy::SKey}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Another program destroying the native window closes the window as its frame's close button
 // does; the destruction of any other window, or another kind of event, leaves it alone.

@@ -161,7 +161,8 @@ TEST(UnitTimerService, DrivenClockRaisesEveryEvent) {
     EXPECT_EQ(service.now(), 100 * kMs);
 }
 
-// One event as it came: the timer, by the order it was added in, and the clock at that moment.
+// One event as it came: the timer, by the order it was added in, and now() in its handler, the
+// event's logical time.
 struct Fired {
     std::size_t timer;
     Micros at;
@@ -178,13 +179,22 @@ struct TimerAfter {
     std::optional<Micros> due;
 };
 
+// One alarm of the real clock: serveDue at `at`; then, unless `writeMs` is 0, timer 0's Interval
+// written from outside its event, as a key handler does once the drive has moved the clock.
+struct Serve {
+    Serve(Micros instant, std::uint16_t intervalMs = 0) : at(instant), writeMs(intervalMs) {}
+    Micros at;
+    std::uint16_t writeMs;
+};
+
 struct RaisedCase {
     const char* name;
     std::vector<std::uint16_t> intervalsMs; // timers added in this order...
     bool enabled;                           // ...all enabled or all disabled
-    std::vector<Micros> servedAt;           // serveDue at each of these instants, in order
+    std::vector<Serve> served;              // in this order
     std::vector<Fired> fired;
-    std::vector<TimerAfter> after; // one for each timer
+    std::vector<TimerAfter> after;   // one for each timer
+    std::uint16_t handlerWritesMs{}; // the Interval each handler writes to its own timer, 0: none
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -194,10 +204,11 @@ void PrintTo(const RaisedCase& row, std::ostream* out) {
 
 class UnitTimerServiceRaised : public ::testing::TestWithParam<RaisedCase> {};
 
-// On the real clock, perhaps late: each due event comes once, the earliest due first, and is
-// counted with the instant it was due and the instant it came. A timer a little late keeps its
-// rhythm, its next event due one period after the last due time; after a stall a late timer
-// fires once, not once for each missed period, and counts its next period from the late instant.
+// On the real clock, perhaps late: each due event comes once, the earliest logical time first,
+// and is counted with the instant it was due and the instant it came. A timer less than one
+// period late keeps its rhythm: its handler runs at the instant it was due, and its next event,
+// or a new Interval it writes, counts from there. After a stall (a full period late or more) a
+// late timer fires once, not once for each missed period, and counts from the late instant.
 TEST_P(UnitTimerServiceRaised, CountsEachEventWithItsLateness) {
     const RaisedCase& c = GetParam();
     TimerService service;
@@ -206,9 +217,12 @@ TEST_P(UnitTimerServiceRaised, CountsEachEventWithItsLateness) {
     for (std::size_t i = 0; i < c.intervalsMs.size(); ++i)
         ids.push_back(service.add(c.intervalsMs[i], c.enabled, [&, i] {
             fired.push_back({i, service.now()});
+            if (c.handlerWritesMs != 0) service.setInterval(ids[i], c.handlerWritesMs);
         }));
-    for (const Micros at : c.servedAt)
-        service.serveDue(at);
+    for (const Serve& serve : c.served) {
+        service.serveDue(serve.at);
+        if (serve.writeMs != 0) service.setInterval(ids[0], serve.writeMs);
+    }
     EXPECT_EQ(fired, c.fired);
     ASSERT_EQ(c.after.size(), ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -231,10 +245,10 @@ const RaisedCase kCases[] = {
      {{0, ms(100)}, {0, ms(200)}, {0, ms(300)}},
      {{{3, ms(300), ms(300)}, ms(400)}}},
     {"SlightlyLate", {100}, true, {ms(101), ms(203)},
-     {{0, ms(101)}, {0, ms(203)}},
+     {{0, ms(100)}, {0, ms(200)}},
      {{{2, ms(200), ms(203)}, ms(300)}}},
     {"SlightlyLateKeepsTheRhythm", {20}, true, {ms(21), ms(40) + 500},
-     {{0, ms(21)}, {0, ms(40) + 500}},
+     {{0, ms(20)}, {0, ms(40)}},
      {{{2, ms(40), ms(40) + 500}, ms(60)}}},
     {"StalledOnce", {100}, true, {ms(2500)},
      {{0, ms(2500)}},
@@ -244,7 +258,7 @@ const RaisedCase kCases[] = {
      {{{2, ms(2600), ms(2600)}, ms(2700)}}},
     // The 30 ms timer was added first, but the 20 ms one was due first.
     {"StallFiresEachLateTimerOnce", {30, 20}, true, {ms(200), ms(219), ms(230)},
-     {{1, ms(200)}, {0, ms(200)}, {1, ms(230)}, {0, ms(230)}},
+     {{1, ms(200)}, {0, ms(200)}, {1, ms(220)}, {0, ms(230)}},
      {{{2, ms(230), ms(230)}, ms(260)}, {{2, ms(220), ms(230)}, ms(240)}}},
     {"NotYetDue", {100}, true, {ms(99)},
      {},
@@ -252,6 +266,32 @@ const RaisedCase kCases[] = {
     {"Disabled", {100}, false, {ms(100), ms(500)},
      {},
      {{{0, 0, 0}, std::nullopt}}},
+    // Logical times never go back: the 20 ms timer, a full period late, counts as raised at the
+    // real instant, after the 30 ms one, due later but less late.
+    {"LateEventsRunInTheOrderOfTheirLogicalTimes", {20, 30}, true, {ms(45)},
+     {{1, ms(30)}, {0, ms(45)}},
+     {{{1, ms(20), ms(45)}, ms(65)}, {{1, ms(30), ms(45)}, ms(60)}}},
+    // The handler's new Interval counts from the instant the event was due, not from the late
+    // instant it came: the driven clock's rhythm, 30 ms late.
+    {"LateServeRewritesItsOwnInterval", {100}, true, {ms(130)},
+     {{0, ms(100)}},
+     {{{1, ms(100), ms(130)}, ms(150)}}, 50},
+    // Later than the new period: the event due 50 ms after the first comes in the same alarm,
+    // as on the driven clock, and the rhythm goes on from it.
+    {"LaterThanTheNewPeriod", {100}, true, {ms(190)},
+     {{0, ms(100)}, {0, ms(150)}},
+     {{{2, ms(150), ms(190)}, ms(200)}}, 50},
+    // A full period late it fires once and counts from the real instant, its own write too.
+    {"AFullPeriodLate", {100}, true, {ms(200)},
+     {{0, ms(200)}},
+     {{{1, ms(100), ms(200)}, ms(300)}}},
+    {"AFullPeriodLateRewritesItsOwnInterval", {100}, true, {ms(200)},
+     {{0, ms(200)}},
+     {{{1, ms(100), ms(200)}, ms(250)}}, 50},
+    // A write between two alarms, once the clock has moved to its instant, counts from there.
+    {"WriteBetweenTwoAlarms", {100}, true, {ms(100), {ms(140), 50}},
+     {{0, ms(100)}},
+     {{{1, ms(100), ms(100)}, ms(190)}}},
 };
 // clang-format on
 
