@@ -109,13 +109,14 @@ TEST(UiReplay, ShowsTheRecordingAndLeavesThePlayerOut) {
     window.replay(recordingOf(script), [&](const std::string& state) { dumps.push_back(state); });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    for (int i = 0; i < 5; ++i) {
-        QTest::keyClick(window.windowHandle(), Qt::Key_Left);
-        QTest::keyClick(window.windowHandle(), Qt::Key_S);
-        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdStart")),
-                          Qt::LeftButton);
-    }
+    // Left held through the replay would steer the ship, Space would fire before the
+    // recording does, START and S would do nothing in a game but must not reach it either.
+    QTest::keyPress(window.windowHandle(), Qt::Key_Left);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    QTest::keyClick(window.windowHandle(), Qt::Key_S);
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdStart")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.replayDrive()->finished(); }, kGenerousMs));
+    QTest::keyRelease(window.windowHandle(), Qt::Key_Left);
     EXPECT_EQ(dumps, expected.dumps);
     // Nothing moves after the recording's end: the last frame stays.
     QTest::qWait(100);
