@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Zeltor beside other programs, round robin, each in an X server of its own started fresh for it:
 # Zeltor kept in play as a player would (steering left and right, firing, S again after each game
-# over), Zeltor stopped, Zeltor in play at a device pixel ratio of 2, two other games from Debian
-# (xgalaga, kspaceduel, installed with apt-get when missing) kept in play the same way, and the
-# bare Qt witness program of bench/ (a QWidget, the same without the shared-memory backing store,
-# a QRasterWindow, the QWidget one among Zeltor's kinds of control). For each: the CPU time of the program and of its X server from /proc/PID/stat
-# over SPAN seconds, the voluntary context switches of all the program's threads (its wake-ups),
-# peak resident memory (VmHWM), and the time from launch to the X server's MapNotify of its first
-# window. Prints every run, then a table of medians with their spread.
+# over), Zeltor stopped, Zeltor in play at a device pixel ratio of 2 and without the X server's
+# shared-memory images, two other games from Debian (xgalaga, kspaceduel, installed with apt-get
+# when missing) kept in play the same way, and the bare Qt witness program of bench/ (a QWidget,
+# the same without the shared-memory backing store, a QRasterWindow, the QWidget one among
+# Zeltor's kinds of control). For each: the CPU time of the program and of its X server from
+# /proc/PID/stat over SPAN seconds, the voluntary context switches of all the program's threads
+# (its wake-ups), peak resident memory (VmHWM), and the time from launch to the X server's
+# MapNotify of its first window. Prints every run, then a table of medians with their spread.
 #   bench/peers.sh [BUILD]     default build-bench
 #   ROUNDS (3), SPAN (20, seconds) and PROGRAMS (all, by the names below) set the runs.
 set -euo pipefail
@@ -16,7 +17,7 @@ source "$root/bench/lib.sh"
 build=${1:-$root/build-bench}
 rounds=${ROUNDS:-3}
 span=${SPAN:-20}
-programs=${PROGRAMS:-"zeltor-playing zeltor-stopped zeltor-ratio2 xgalaga kspaceduel witness witness-noshm witness-raster witness-controls"}
+programs=${PROGRAMS:-"zeltor-playing zeltor-stopped zeltor-ratio2 zeltor-noshm xgalaga kspaceduel witness witness-noshm witness-raster witness-controls"}
 launcher=$build/bench/zeltor-maplaunch
 for tool in "$build/zeltor" "$launcher" "$build/bench/zeltor-witness"; do
     [ -x "$tool" ] || die "no $tool (make bench builds it)"
@@ -38,6 +39,7 @@ command_of() {
     case $1 in
     zeltor-playing | zeltor-stopped) echo "$build/zeltor" ;;
     zeltor-ratio2) echo "env QT_SCALE_FACTOR=2 $build/zeltor" ;;
+    zeltor-noshm) echo "env QT_XCB_NO_MITSHM=1 $build/zeltor" ;;
     xgalaga) echo "/usr/games/xgalaga -window -nosound -keyboard" ;;
     kspaceduel) echo "/usr/games/kspaceduel" ;;
     witness) echo "$build/bench/zeltor-witness" ;;
@@ -49,7 +51,7 @@ command_of() {
 }
 start_key_of() {
     case $1 in
-    zeltor-playing | zeltor-ratio2) echo s ;;
+    zeltor-playing | zeltor-ratio2 | zeltor-noshm) echo s ;;
     xgalaga) echo k ;;
     kspaceduel) echo space ;;
     *) echo "" ;;
@@ -60,6 +62,7 @@ label_of() {
     zeltor-playing) echo "Zeltor playing" ;;
     zeltor-stopped) echo "Zeltor stopped" ;;
     zeltor-ratio2) echo "Zeltor playing at QT_SCALE_FACTOR=2" ;;
+    zeltor-noshm) echo "Zeltor playing, QT_XCB_NO_MITSHM=1" ;;
     xgalaga) echo "xgalaga (Xlib, Debian)" ;;
     kspaceduel) echo "kspaceduel (KDE, Debian)" ;;
     witness) echo "bare Qt witness, QWidget, 64 frames a second" ;;

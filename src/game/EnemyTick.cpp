@@ -44,7 +44,11 @@ std::int16_t randomStep(float r) {
 } // namespace
 
 void frmZeltor::tmrMoveEnemy_Timer() {
-    if (GameoverFlag) return;
+    if (GameoverFlag) {
+        // No game: no draw, no move, nothing to change before START wakes the tick.
+        tmrMoveEnemy.idleUntilWoken();
+        return;
+    }
 
     // Written on every tick, from the score at the start of the tick; the last match stands.
     for (const Pace& pace : kPaces)

@@ -49,6 +49,9 @@ void frmZeltor::cmdStart_Click() {
     InitGame();
     InitShipAndEnemy();
     GameoverFlag = false;
+    // The ticks that went idle while no game ran come back on their rhythm.
+    tmrMoveShipAndBeem.wake();
+    tmrMoveEnemy.wake();
 }
 
 void frmZeltor::cmdClose_Click() {

@@ -6,7 +6,11 @@
 namespace zeltor {
 
 void frmZeltor::tmrMoveShipAndBeem_Timer() {
-    if (GameoverFlag) return;
+    if (GameoverFlag) {
+        // No game: nothing this tick does can change before START wakes it.
+        tmrMoveShipAndBeem.idleUntilWoken();
+        return;
+    }
 
     if (BeemFlag) {
         const float top = imgBeem.Top - kBeemStep;

@@ -38,6 +38,11 @@ public:
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
 
+    // Its events could change nothing until wake() (see TimerService::idle): it keeps its
+    // rhythm, but raises nothing and wakes no one meanwhile.
+    void idleUntilWoken() { service_.idle(id_); }
+    void wake() { service_.wake(id_); }
+
     TimerService::Id id() const { return id_; }
     TimerService::Raised raised() const { return service_.raised(id_); }
 

@@ -22,6 +22,30 @@ void TimerService::setEnabled(Id id, bool enabled) {
     Slot& slot = timers_.at(id);
     if (enabled && !slot.enabled) slot.due = now_ + periodOf(slot.intervalMs);
     slot.enabled = enabled && slot.onTimer;
+    if (!slot.enabled) slot.idle = false;
+}
+
+void TimerService::idle(Id id) {
+    Slot& slot = timers_.at(id);
+    slot.idle = slot.enabled;
+}
+
+void TimerService::wake(Id id) {
+    Slot& slot = timers_.at(id);
+    if (!slot.idle) return;
+    slot.due = dueAfterNow(slot);
+    slot.idle = false;
+}
+
+void TimerService::wakeAll() {
+    for (Id id = 0; id < timers_.size(); ++id)
+        wake(id);
+}
+
+TimerService::Micros TimerService::dueAfterNow(const Slot& slot) const {
+    if (slot.due > now_) return slot.due;
+    const Micros period = periodOf(slot.intervalMs);
+    return slot.due + ((now_ - slot.due) / period + 1) * period;
 }
 
 void TimerService::setInterval(Id id, std::uint16_t intervalMs) {
@@ -34,14 +58,29 @@ void TimerService::setInterval(Id id, std::uint16_t intervalMs) {
 std::optional<TimerService::Micros> TimerService::nextDue() const {
     std::optional<Micros> next;
     for (const Slot& slot : timers_)
-        if (slot.enabled && (!next || slot.due < *next)) next = slot.due;
+        if (slot.enabled && !slot.idle && (!next || slot.due < *next)) next = slot.due;
     return next;
+}
+
+std::optional<TimerService::Micros> TimerService::nextWake() const {
+    const std::optional<Micros> first = nextDue();
+    if (!first) return std::nullopt;
+    // The pacer sets the rhythm of the wakes, asleep or not: the others ride on its ticks.
+    const Slot* pacer = nullptr;
+    for (const Slot& slot : timers_)
+        if (slot.enabled && (!pacer || periodOf(slot.intervalMs) < periodOf(pacer->intervalMs)))
+            pacer = &slot;
+    const Micros period = periodOf(pacer->intervalMs);
+    Micros wake = pacer->idle ? dueAfterNow(*pacer) : pacer->due;
+    if (wake < *first) wake += (*first - wake + period - 1) / period * period;
+    // Never a full period after the first due event; should it be, that event comes first.
+    return wake - *first < period ? wake : *first;
 }
 
 std::optional<TimerService::Micros> TimerService::dueOf(Id id) const {
     const Slot& slot = timers_.at(id);
     if (!slot.enabled) return std::nullopt;
-    return slot.due;
+    return slot.idle ? dueAfterNow(slot) : slot.due;
 }
 
 TimerService::Micros TimerService::logicalTime(const Slot& slot) const {
@@ -54,7 +93,7 @@ const TimerService::Slot* TimerService::nextToRaise() const {
     const Slot* next = nullptr;
     Micros nextTime = 0;
     for (const Slot& slot : timers_) {
-        if (!slot.enabled || slot.due > clock_) continue;
+        if (!slot.enabled || slot.idle || slot.due > clock_) continue;
         const Micros time = logicalTime(slot);
         if (!next || time < nextTime || (time == nextTime && slot.due < next->due)) {
             next = &slot;

@@ -61,12 +61,30 @@ public:
     void setEnabled(Id id, bool enabled);
     void setInterval(Id id, std::uint16_t intervalMs);
 
+    // An idle timer keeps its countdown, on the same rhythm, but raises no event and is never
+    // due, so no drive wakes for it: its owner states that its events could change nothing
+    // until it wakes the timer again. Waking it puts it back on its rhythm, at the first of its
+    // due instants after now, which is when its next event would have come had it never been
+    // idle. Disabling a timer ends its idleness; writing its interval does not.
+    void idle(Id id);
+    void wake(Id id);
+    void wakeAll();
+    bool isIdle(Id id) const { return timers_.at(id).idle; }
+
     // The instant every write counts from (see above): while an event is raised, its logical
     // time; otherwise the instant the clock has reached.
     Micros now() const { return now_; }
     // When the next event is due, if any timer is enabled.
     std::optional<Micros> nextDue() const;
-    // When the given timer's event is due, if it is enabled.
+    // When a real clock's drive next needs to wake, if any timer is enabled and not idle: the
+    // first tick at or after the earliest due event of the timer with the shortest period (the
+    // pacer, the first added among equals, idle or not). Every event due by then is less than
+    // that period late at it, and no timer's period is shorter, so serving at that instant
+    // raises each event at its own due instant; a drive that wakes only then wakes at most once
+    // per tick of the pacer, 64 times a second at most.
+    std::optional<Micros> nextWake() const;
+    // When the given timer's event is due, if it is enabled (for an idle timer, when it would be
+    // due were it woken now).
     std::optional<Micros> dueOf(Id id) const;
     Raised raised(Id id) const { return timers_.at(id).raised; }
     // How many events have been raised a full period or more after they were due, over all
@@ -93,7 +111,11 @@ private:
         Micros due = 0;
         std::function<void()> onTimer;
         Raised raised;
+        bool idle = false;
     };
+
+    // The first of the slot's due instants after now.
+    Micros dueAfterNow(const Slot& slot) const;
 
     const Slot* nextToRaise() const;
     Micros logicalTime(const Slot& slot) const;

@@ -15,13 +15,13 @@ TimerService::Micros TimerDrive::elapsed() const {
 }
 
 void TimerDrive::rearm() {
-    const auto due = service_.nextDue();
-    if (!due) {
+    planned_ = service_.nextWake();
+    if (!planned_) {
         alarm_.stop();
         return;
     }
     // Rounded up: an alarm that rings early would find nothing due and only ring again.
-    const TimerService::Micros wait = *due - elapsed();
+    const TimerService::Micros wait = *planned_ - elapsed();
     alarm_.start(wait > 0 ? static_cast<int>((wait + 999) / 1000) : 0);
 }
 
@@ -29,19 +29,24 @@ void TimerDrive::stop() {
     alarm_.stop();
 }
 
-void TimerDrive::serve() {
+void TimerDrive::serve(TimerService::Micros at) {
     const TimerService::Micros from = service_.now();
     const std::uint64_t lateBefore = service_.lateRaised();
-    service_.serveDue(elapsed());
+    service_.serveDue(at);
     if (service_.lateRaised() != lateBefore) emit servedLate(from, service_.now());
 }
 
 void TimerDrive::catchUp() {
-    serve();
+    serve(elapsed());
 }
 
 void TimerDrive::ring() {
-    serve();
+    // A little late, the clock is taken to stand at the planned instant, so every event due by
+    // then is less than a period late and keeps its own due instant; a full tick late is a
+    // stall, served at the real now.
+    const TimerService::Micros now = elapsed();
+    const bool onTime = planned_ && now - *planned_ < TimerService::kShortestPeriod;
+    serve(onTime ? *planned_ : now);
     rearm();
     emit served();
 }

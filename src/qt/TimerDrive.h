@@ -6,23 +6,26 @@
 #include <QObject>
 #include <QTimer>
 
+#include <optional>
+
 namespace zeltor {
 
 // Drives the timer service from a monotonic clock that starts at 0 when the drive is made.
-// One single-shot alarm waits for the next due moment and no longer, so a quiet window wakes
-// for nothing. The alarm rings a little late (it is set in whole milliseconds, and the machine
-// wakes when it can); the service raises each event at its logical time, so that lateness does
-// not add up. When the alarm rings a full period late (the machine stalled) each late timer
-// fires once.
+// One single-shot alarm waits for the service's next wake instant, the next tick of its
+// fastest timer, and serves every event due by then: the other timers ride on that tick, so the
+// program wakes at most once per tick, and not at all while every timer is off or idle. The
+// alarm rings a little late (it is set in whole milliseconds, and the machine wakes when it
+// can); the service raises each event at its logical time, so that lateness does not add up.
+// When the alarm rings a full tick late (the machine stalled) each late timer fires once.
 class TimerDrive : public QObject {
     Q_OBJECT
 
 public:
     explicit TimerDrive(TimerService& service, QObject* parent = nullptr);
 
-    // Sets the alarm for the service's next due moment, or turns it off when no timer is
-    // enabled. The drive does so itself after the timers' events; its owner calls it after
-    // every other event, since a handler may start, stop or re-time any timer.
+    // Sets the alarm for the service's next wake instant, or turns it off when no timer is
+    // enabled and awake. The drive does so itself after the timers' events; its owner calls it
+    // after every other event, since a handler may start, stop or re-time any timer.
     void rearm();
     void stop();
 
@@ -46,13 +49,15 @@ signals:
     void servedLate(TimerService::Micros from, TimerService::Micros to);
 
 private:
-    // Serves the service at the real now; servedLate if that was no serve on time.
-    void serve();
+    // Serves the service with its clock at `at`; servedLate if that was no serve on time.
+    void serve(TimerService::Micros at);
     void ring();
 
     TimerService& service_;
     QElapsedTimer clock_;
     QTimer alarm_;
+    // The instant the alarm is set for.
+    std::optional<TimerService::Micros> planned_;
 };
 
 } // namespace zeltor

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QtGlobal>
 
 #include <cstring>
 
@@ -24,6 +25,13 @@ bool asksForText(int argc, char** argv) {
     return false;
 }
 
+// Each frame sends the X server a few small rectangles: through the connection that is cheaper
+// than a shared-memory image, which costs a round trip to the server for every paint. Only a
+// default: whatever the user has set QT_XCB_NO_MITSHM to stands.
+void preferPlainImageTransfers() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +44,7 @@ int main(int argc, char** argv) {
         if (!commandLine.options) return commandLine.exitStatus;
         // The option was a file name (`--record -h`): on to the game.
     }
+    preferPlainImageTransfers();
     QApplication app(argc, argv);
     nameTheProgram();
     // Lets the desktop match the window to its menu entry and icon.

@@ -75,6 +75,36 @@ TEST_F(UnitLifecycle, StoppedGameStaysStillOnTheClock) {
     EXPECT_EQ(form.state(), GameState::Stopped);
 }
 
+// While no game runs, each tick says so the first time it comes and goes idle: the clock
+// then has nothing to wake for. START wakes both, on the rhythm they kept: at 1000 ms the ship
+// tick (every 15.625 ms) is next due at 1015.625 ms and the enemy tick (every 30 ms) at 1020 ms,
+// as if they had fired all along.
+TEST_F(UnitLifecycle, StoppedTicksSleepUntilStartWakesThemOnTheirRhythm) {
+    advanceBy(40 * kMs);
+    EXPECT_TRUE(timers.isIdle(form.tmrMoveShipAndBeem.id()));
+    EXPECT_TRUE(timers.isIdle(form.tmrMoveEnemy.id()));
+    EXPECT_EQ(timers.nextDue(), std::nullopt);
+    advanceBy(960 * kMs);
+    const auto shipEvents = form.tmrMoveShipAndBeem.raised().count;
+    startGame();
+    EXPECT_EQ(timers.nextDue(), 1'015'625);
+    EXPECT_EQ(timers.dueOf(form.tmrMoveEnemy.id()), 1'020 * kMs);
+    advanceBy(100 * kMs);
+    EXPECT_EQ(form.tmrMoveShipAndBeem.raised().count - shipEvents, 6u); // 1015.625 ... 1093.75
+    EXPECT_EQ(form.tmrMoveEnemy.raised().lastDue, 1'080 * kMs);
+}
+
+// The keys of a stopped game wake nothing but S, which starts one.
+TEST_F(UnitLifecycle, OnlyStartWakesTheStoppedTicks) {
+    advanceBy(40 * kMs);
+    for (const std::int16_t key : {vbKeyLeft, vbKeySpace, vbKeyUp})
+        form.Form_KeyDown(key, 0);
+    EXPECT_EQ(timers.nextDue(), std::nullopt);
+    form.Form_KeyDown(vbKeyS, 0);
+    EXPECT_FALSE(timers.isIdle(form.tmrMoveShipAndBeem.id()));
+    EXPECT_FALSE(timers.isIdle(form.tmrMoveEnemy.id()));
+}
+
 struct StartCase {
     const char* name;
     GameState before;

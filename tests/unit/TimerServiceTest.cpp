@@ -1,6 +1,8 @@
 // The timer service on a driven clock and on a real, possibly late, clock.
 #include "platform/TimerService.h"
 #include "form/ZeltorForm.h"
+#include "game/Game.h"
+#include "platform/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,140 @@ TEST(UnitTimerService, DrivenClockRaisesEveryEvent) {
     EXPECT_EQ(service.now(), 100 * kMs);
 }
 
+// What happens to a 30 ms timer, enabled at 0, that goes idle at 45 ms and is left alone until
+// 200 ms (or a write or a disabling in between).
+struct IdleCase {
+    const char* name;
+    Micros wakeAt;                 // the clock when it is woken
+    std::uint16_t intervalAt100Ms; // 0: none written
+    bool disableAt100Ms;
+    std::vector<Micros> expected; // every event up to 400 ms
+};
+
+void PrintTo(const IdleCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class UnitTimerServiceIdle : public ::testing::TestWithParam<IdleCase> {};
+
+// An idle timer raises nothing and is never due, so a drive has nothing to wake for; woken, it
+// fires on the rhythm it had, as though it had fired all along; a new Interval while idle
+// restarts its countdown as usual, and a disabled timer is no longer idle.
+TEST_P(UnitTimerServiceIdle, KeepsItsRhythmAndRaisesNothing) {
+    const IdleCase& c = GetParam();
+    TimerService service;
+    LoggedTimer timer(service, 30);
+    service.setEnabled(timer.id, true);
+    service.advanceTo(45 * kMs);
+    service.idle(timer.id);
+    EXPECT_TRUE(service.isIdle(timer.id));
+    EXPECT_EQ(service.nextDue(), std::nullopt);
+    service.advanceTo(100 * kMs);
+    if (c.intervalAt100Ms) service.setInterval(timer.id, c.intervalAt100Ms);
+    if (c.disableAt100Ms) {
+        service.setEnabled(timer.id, false);
+        EXPECT_FALSE(service.isIdle(timer.id));
+        service.setEnabled(timer.id, true);
+    }
+    service.advanceTo(c.wakeAt);
+    service.wake(timer.id);
+    EXPECT_FALSE(service.isIdle(timer.id));
+    service.advanceTo(400 * kMs);
+    EXPECT_EQ(timer.fired, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnitTimerServiceIdle,
+    ::testing::Values(
+        IdleCase{"WokenBetweenTwoDueInstants",
+                 200 * kMs,
+                 0,
+                 false,
+                 {30 * kMs, 210 * kMs, 240 * kMs, 270 * kMs, 300 * kMs, 330 * kMs, 360 * kMs,
+                  390 * kMs}},
+        // The event due at 210 ms has passed (unraised) when it wakes at 210 ms: the next is 240.
+        IdleCase{"WokenAtADueInstant",
+                 210 * kMs,
+                 0,
+                 false,
+                 {30 * kMs, 240 * kMs, 270 * kMs, 300 * kMs, 330 * kMs, 360 * kMs, 390 * kMs}},
+        IdleCase{"NewIntervalWhileIdle",
+                 200 * kMs,
+                 40,
+                 false,
+                 {30 * kMs, 220 * kMs, 260 * kMs, 300 * kMs, 340 * kMs, 380 * kMs}},
+        IdleCase{"DisabledAndEnabledWhileIdle",
+                 200 * kMs,
+                 0,
+                 true,
+                 {30 * kMs, 130 * kMs, 160 * kMs, 190 * kMs, 220 * kMs, 250 * kMs, 280 * kMs,
+                  310 * kMs, 340 * kMs, 370 * kMs, 400 * kMs}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Everything that tells two games apart: the timers' events (how many, and when the last was
+// due), the draws, and what the player sees.
+std::vector<double> fingerprint(const Game& game) {
+    const frmZeltor& form = game.form;
+    std::vector<double> seen{static_cast<double>(game.random.served()),
+                             static_cast<double>(form.variables().Score), form.imgShip.Left,
+                             form.imgShip.Top, form.imgBeem.Top};
+    for (const Timer* timer : {&form.tmrMoveShipAndBeem, &form.tmrMoveEnemy, &form.tmrWipeEnemyBom,
+                               &form.tmrCrushAndGameover}) {
+        seen.push_back(static_cast<double>(timer->raised().count));
+        seen.push_back(static_cast<double>(timer->raised().lastDue));
+    }
+    for (std::int16_t i = 0; i < kEnemySlots; ++i) {
+        seen.push_back(form.imgEnemy(i).Left);
+        seen.push_back(form.imgEnemy(i).Top);
+    }
+    return seen;
+}
+
+// A drive that wakes only at each nextWake() and serves what is due by then raises every event
+// the driven clock raises, at the same instants, in the same order, with the same draws; and it
+// wakes at most once per 15.625 ms. Played through both: a game with the player steering and
+// firing, at each enemy pace, through crashes, to game over and a new START.
+TEST(UnitTimerService, WakingOnlyAtEachWakeInstantRaisesWhatTheDrivenClockRaises) {
+    Game driven(RandomSource(7));
+    Game woken(RandomSource(7));
+    const auto both = [&](auto&& act) {
+        act(driven);
+        act(woken);
+    };
+    both([](Game& g) { g.form.cmdStart_Click(); });
+    Micros lastWake = 0;
+    int wakes = 0;
+    for (int step = 0; step < 6000; ++step) {
+        // While no game runs the ticks sleep and the drive with them; the player's time goes on.
+        const std::optional<Micros> wake = woken.timers.nextWake();
+        const Micros at = wake.value_or(woken.timers.now() + TimerService::kShortestPeriod);
+        if (wake && wakes > 0) {
+            ASSERT_GE(*wake - lastWake, TimerService::kShortestPeriod) << *wake;
+        }
+        woken.timers.serveDue(at);
+        driven.timers.advanceTo(at);
+        ASSERT_EQ(fingerprint(woken), fingerprint(driven)) << "at " << at;
+        if (wake) {
+            lastWake = *wake;
+            ++wakes;
+        }
+        // The player, between two wakes: steering, firing, and S after each lost game. The
+        // score jumps up the paces.
+        if (step % 40 == 0)
+            both([&](Game& g) {
+                g.form.Form_KeyDown(step % 80 ? vbKeyLeft : vbKeyRight, 0);
+                g.form.Form_KeyDown(vbKeySpace, 0);
+                g.form.Form_KeyDown(vbKeyS, 0);
+            });
+        if (step == 1500 || step == 3000 || step == 4500)
+            both(
+                [&](Game& g) { g.form.variables().Score = static_cast<std::int16_t>(step + 100); });
+    }
+    EXPECT_GT(woken.form.tmrCrushAndGameover.raised().count, 3u); // a game over, and a new one
+    EXPECT_GT(woken.form.tmrMoveEnemy.raised().count, 3000u);
+}
+
+// One event as it came: the timer, by the order it was added in, and the clock at that moment.
 // One event as it came: the timer, by the order it was added in, and now() in its handler, the
 // event's logical time.
 struct Fired {

@@ -32,7 +32,11 @@ void Simulation::run(const Command& command) {
                            game_.random.enqueue(draw);
                    },
                    [this](const SeedGenerator& seed) { game_.random.seed(seed.seed); },
-                   [this](const Assign& assign) { assign.write(game_.form); },
+                   // A write behind the rules' back may give any handler work again.
+                   [this](const Assign& assign) {
+                       assign.write(game_.form);
+                       game_.timers.wakeAll();
+                   },
                    [](const Dump&) {},
                },
                command);
