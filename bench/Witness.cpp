@@ -1,14 +1,16 @@
-// zeltor-witness [--raster-window] [--whole] [--controls]: a bare Qt 6 program of about Zeltor's
-// size, for bench/peers.sh to measure beside the game: a 405 x 405 field with a star picture, ten
-// 41 x 51 sprites that move 64 times a second (on a 15.625 ms grid, one frame each), and one line
-// of text, so it pays for fonts as any window with text does. Each frame repaints the sprites' old
-// and new rectangles only, or the whole field with --whole. By default it is a QWidget in a
-// QApplication; --raster-window makes it a QRasterWindow in a QGuiApplication, without the
-// widgets layer. --controls puts the field, now with a sunken 2-pixel frame, in a window of
-// Zeltor's size with Zeltor's kinds of control beside it: three labels and three read-only
-// line edits in IPA P Gothic 12 points bold, two push buttons; nothing in them changes. It
-// has no rules and reads no keys: it is the floor of what a Qt program of this
-// kind costs. A measurement, not part of the game.
+// zeltor-witness [--raster-window] [--whole] [--controls] [--moving N]: a bare Qt 6 program of
+// about Zeltor's size, for bench/peers.sh to measure beside the game: a 405 x 405 field with a star
+// picture, ten 41 x 51 sprites that move 64 times a second (on a 15.625 ms grid, one frame each;
+// with --moving N only the first N move, the others stand), and one line of text, so it pays for
+// fonts as any window with text does. The pictures are kept at the device pixel ratio
+// (QT_SCALE_FACTOR=2 too), so every draw is a plain copy. Each frame repaints the sprites' old and
+// new rectangles only, or the whole field with --whole. By default it is a QWidget in a
+// QApplication; --raster-window makes it a QRasterWindow in a QGuiApplication, without the widgets
+// layer. --controls puts the field, now with a sunken 2-pixel frame, in a window of Zeltor's size
+// with Zeltor's kinds of control beside it: three labels and three read-only line edits in IPA P
+// Gothic 12 points bold, two push buttons; nothing in them changes. It has no rules and reads no
+// keys: it is the floor of what a Qt program of this kind costs. A measurement, not part of the
+// game.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -26,6 +28,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -41,8 +44,8 @@ constexpr std::int64_t kPeriodUs = 15'625;
 // What both kinds of window show and how it moves.
 class Scene {
 public:
-    Scene()
-        : stars_(kField, kField, QImage::Format_RGB32),
+    explicit Scene(std::size_t moving)
+        : moving_(moving), stars_(kField, kField, QImage::Format_RGB32),
           sprite_(kSpriteW, kSpriteH, QImage::Format_RGB32) {
         stars_.fill(Qt::black);
         for (int i = 0; i < 400; ++i)
@@ -58,7 +61,7 @@ public:
     // Moves every sprite one step; the region to repaint, old and new places.
     QRegion step() {
         QRegion damage;
-        for (std::size_t i = 0; i < places_.size(); ++i) {
+        for (std::size_t i = 0; i < moving_ && i < places_.size(); ++i) {
             const QRect before(places_[i], sprite_.size());
             QPoint next = places_[i] + steps_[i];
             if (next.x() < 0 || next.x() + kSpriteW > kField) steps_[i].rx() = -steps_[i].x();
@@ -71,14 +74,23 @@ public:
     }
 
     // One rectangle of the region at a time under a plain rectangular clip, the cheapest way
-    // through Qt's raster engine.
-    void paint(QPainter& painter, const QRegion& region) const {
+    // through Qt's raster engine. The pictures are kept at the device pixel ratio, each picture
+    // pixel a block of device pixels, so that every draw is a plain copy at any ratio.
+    void paint(QPainter& painter, const QRegion& region) {
+        const qreal ratio = painter.device()->devicePixelRatio();
+        if (ratio != ratio_) {
+            ratio_ = ratio;
+            starsAtRatio_ = atRatio(stars_, ratio);
+            spriteAtRatio_ = atRatio(sprite_, ratio);
+        }
         for (const QRect& rect : region) {
             painter.setClipRect(rect);
-            painter.drawImage(rect.topLeft(), stars_, rect);
+            painter.drawImage(QRectF(rect), starsAtRatio_,
+                              QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
+                                     rect.height() * ratio));
             for (const QPoint& place : places_)
                 if (rect.intersects(QRect(place, sprite_.size())))
-                    painter.drawImage(place, sprite_);
+                    painter.drawImage(place, spriteAtRatio_);
             const QRect text(4, kField - 24, 200, 20);
             if (!rect.intersects(text)) continue;
             painter.setPen(Qt::white);
@@ -87,8 +99,21 @@ public:
     }
 
 private:
+    static QImage atRatio(const QImage& picture, qreal ratio) {
+        if (ratio == 1) return picture;
+        QImage scaled =
+            picture.scaled(qRound(picture.width() * ratio), qRound(picture.height() * ratio),
+                           Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        return scaled;
+    }
+
+    std::size_t moving_;
     QImage stars_;
     QImage sprite_;
+    qreal ratio_ = 0;
+    QImage starsAtRatio_;
+    QImage spriteAtRatio_;
     std::array<QPoint, 10> places_{};
     std::array<QPoint, 10> steps_{};
 };
@@ -162,20 +187,24 @@ int main(int argc, char** argv) {
     bool rasterWindow = false;
     bool whole = false;
     bool controls = false;
+    std::size_t moving = 10;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--raster-window") == 0)
             rasterWindow = true;
+        else if (std::strcmp(argv[i], "--moving") == 0 && i + 1 < argc)
+            moving = static_cast<std::size_t>(std::strtoul(argv[++i], nullptr, 10));
         else if (std::strcmp(argv[i], "--whole") == 0)
             whole = true;
         else if (std::strcmp(argv[i], "--controls") == 0)
             controls = true;
         else {
-            std::fprintf(stderr,
-                         "usage: zeltor-witness [--raster-window] [--whole] [--controls]\n");
+            std::fprintf(
+                stderr,
+                "usage: zeltor-witness [--raster-window] [--whole] [--controls] [--moving N]\n");
             return 2;
         }
     }
-    Scene scene;
+    Scene scene(moving);
     if (rasterWindow) {
         QGuiApplication app(argc, argv);
         FieldWindow window(scene);

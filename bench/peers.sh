@@ -4,11 +4,14 @@
 # over), Zeltor stopped, Zeltor in play at a device pixel ratio of 2 and without the X server's
 # shared-memory images, two other games from Debian (xgalaga, kspaceduel, installed with apt-get
 # when missing) kept in play the same way, and the bare Qt witness program of bench/ (a QWidget,
-# the same without the shared-memory backing store, a QRasterWindow, the QWidget one among
-# Zeltor's kinds of control). For each: the CPU time of the program and of its X server from
+# the same at a device pixel ratio of 2, both without the shared-memory backing store, the same
+# with two sprites moving instead of ten (about Zeltor's damage) at both ratios, a QRasterWindow,
+# the QWidget one among Zeltor's kinds of control). For each: the CPU time of the program and of its X server from
 # /proc/PID/stat over SPAN seconds, the voluntary context switches of all the program's threads
 # (its wake-ups), peak resident memory (VmHWM), and the time from launch to the X server's
-# MapNotify of its first window. Prints every run, then a table of medians with their spread.
+# MapNotify of its first window. Prints every run, then a table of medians with their spread;
+# for a run at ratio 2, "÷ ratio 1" is its CPU over that of the same program at ratio 1 in the
+# same round.
 #   bench/peers.sh [BUILD]     default build-bench
 #   ROUNDS (3), SPAN (20, seconds) and PROGRAMS (all, by the names below) set the runs.
 set -euo pipefail
@@ -17,7 +20,7 @@ source "$root/bench/lib.sh"
 build=${1:-$root/build-bench}
 rounds=${ROUNDS:-3}
 span=${SPAN:-20}
-programs=${PROGRAMS:-"zeltor-playing zeltor-stopped zeltor-ratio2 zeltor-noshm xgalaga kspaceduel witness witness-noshm witness-raster witness-controls"}
+programs=${PROGRAMS:-"zeltor-playing zeltor-stopped zeltor-ratio2 zeltor-noshm xgalaga kspaceduel witness witness-ratio2 witness-noshm witness-noshm-ratio2 witness-two witness-two-ratio2 witness-raster witness-controls"}
 launcher=$build/bench/zeltor-maplaunch
 for tool in "$build/zeltor" "$launcher" "$build/bench/zeltor-witness"; do
     [ -x "$tool" ] || die "no $tool (make bench builds it)"
@@ -43,7 +46,11 @@ command_of() {
     xgalaga) echo "/usr/games/xgalaga -window -nosound -keyboard" ;;
     kspaceduel) echo "/usr/games/kspaceduel" ;;
     witness) echo "$build/bench/zeltor-witness" ;;
+    witness-ratio2) echo "env QT_SCALE_FACTOR=2 $build/bench/zeltor-witness" ;;
     witness-noshm) echo "env QT_XCB_NO_MITSHM=1 $build/bench/zeltor-witness" ;;
+    witness-noshm-ratio2) echo "env QT_XCB_NO_MITSHM=1 QT_SCALE_FACTOR=2 $build/bench/zeltor-witness" ;;
+    witness-two) echo "env QT_XCB_NO_MITSHM=1 $build/bench/zeltor-witness --moving 2" ;;
+    witness-two-ratio2) echo "env QT_XCB_NO_MITSHM=1 QT_SCALE_FACTOR=2 $build/bench/zeltor-witness --moving 2" ;;
     witness-raster) echo "$build/bench/zeltor-witness --raster-window" ;;
     witness-controls) echo "$build/bench/zeltor-witness --controls" ;;
     *) die "no program called $1" ;;
@@ -66,7 +73,11 @@ label_of() {
     xgalaga) echo "xgalaga (Xlib, Debian)" ;;
     kspaceduel) echo "kspaceduel (KDE, Debian)" ;;
     witness) echo "bare Qt witness, QWidget, 64 frames a second" ;;
+    witness-ratio2) echo "the same at QT_SCALE_FACTOR=2" ;;
     witness-noshm) echo "the same, QT_XCB_NO_MITSHM=1" ;;
+    witness-noshm-ratio2) echo "the same, QT_XCB_NO_MITSHM=1, at QT_SCALE_FACTOR=2" ;;
+    witness-two) echo "the same, QT_XCB_NO_MITSHM=1, two sprites moving (about Zeltor's damage)" ;;
+    witness-two-ratio2) echo "the same, QT_XCB_NO_MITSHM=1, two sprites moving, at QT_SCALE_FACTOR=2" ;;
     witness-raster) echo "the same, QRasterWindow" ;;
     witness-controls) echo "the QWidget witness in a window with Zeltor's controls and fonts" ;;
     esac
@@ -180,10 +191,13 @@ done
 # The table: medians over the rounds, the spread in brackets; the ratio to xgalaga taken within
 # each round.
 echo
-echo "| program | own + X (% of a core) | ÷ xgalaga | wake-ups a second | peak RSS | mapped |"
-echo "|---|---|---|---|---|---|"
+echo "| program | own + X (% of a core) | ÷ xgalaga | ÷ ratio 1 | wake-ups a second | peak RSS | mapped |"
+echo "|---|---|---|---|---|---|---|"
 for name in $programs; do
-    awk -v n="$name" -v label="$(label_of "$name")" '
+    base=${name%-ratio2}
+    [ "$base" != zeltor ] || base=zeltor-playing
+    [ "$base" != "$name" ] || base=""
+    awk -v n="$name" -v b="$base" -v label="$(label_of "$name")" '
         function med(a, k,   i, j, t) {
             for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
             return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
@@ -194,15 +208,18 @@ for name in $programs; do
             return sprintf(fmt, lo) "–" sprintf(fmt, hi)
         }
         $1 == "xgalaga" { gal[$2] = $3 + $4 }
+        b != "" && $1 == b { one[$2] = $3 + $4 }
         $1 == n { k++; own[k] = $3; x[k] = $4; tot[k] = $3 + $4; w[k] = $5; rss[k] = $6; map[k] = $7; rnd[k] = $2 }
         END {
             if (!k) exit
             for (i = 1; i <= k; i++) if (gal[rnd[i]] > 0) { q++; ratio[q] = tot[i] / gal[rnd[i]] }
+            for (i = 1; i <= k; i++) if (one[rnd[i]] > 0) { u++; up[u] = tot[i] / one[rnd[i]] }
             fmt = "%.2f"; o = med(own, k); xs = med(x, k); t = span(tot, k); tm = med(tot, k)
             r = q ? sprintf("%.2f (%s)", med(ratio, q), span(ratio, q)) : ""
+            d = u ? sprintf("%.2f (%s)", med(up, u), span(up, u)) : ""
             fmt = "%.0f"; ws = sprintf("%.0f (%s)", med(w, k), span(w, k))
             fmt = "%.1f"; rs = sprintf("%.1f MB (%s)", med(rss, k), span(rss, k))
             ms = sprintf("%.0f ms (%s)", med(map, k), span(map, k))
-            printf "| %s | %.2f + %.2f = %.2f (%s) | %s | %s | %s | %s |\n", label, o, xs, tm, t, r, ws, rs, ms
+            printf "| %s | %.2f + %.2f = %.2f (%s) | %s | %s | %s | %s | %s |\n", label, o, xs, tm, t, r, d, ws, rs, ms
         }' "$results"
 done
