@@ -59,9 +59,10 @@ client_size() {
     xwininfo -id "$WID" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }'
 }
 
-# Uncompressed, so that taking the shot is quick and its moment close to the last event.
+# Uncompressed, so that taking the shot is quick and its moment close to the last event. import
+# waits for ever on a window that has gone, so a shot that takes a minute is a failed shot.
 shot() {
-    import -window "$WID" "$WORK/shot.miff"
+    timeout 60 import -window "$WID" "$WORK/shot.miff"
 }
 
 # The pixels of the last shot inside a rectangle of the play field's inner area, which starts
