@@ -1,17 +1,13 @@
 #include "qt/ReplayDrive.h"
 
+#include "platform/Overloaded.h"
+#include "qt/AlarmWait.h"
+
 #include <algorithm>
 #include <utility>
 #include <variant>
 
 namespace zeltor {
-
-namespace {
-
-template <typename... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
-template <typename... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
-
-} // namespace
 
 ReplayDrive::ReplayDrive(Game& game, sim::Recording recording, std::function<void()> dump,
                          QObject* parent)
@@ -47,8 +43,7 @@ void ReplayDrive::play() {
     } else if (const auto* stall = std::get_if<sim::Stall>(&recording_.events[next_])) {
         wake = played_ + stall->micros;
     }
-    const TimerService::Micros wait = wake - clock_.nsecsElapsed() / 1000;
-    alarm_.start(wait > 0 ? static_cast<int>((wait + 999) / 1000) : 0);
+    startAlarm(alarm_, wake - clock_.nsecsElapsed() / 1000);
 }
 
 bool ReplayDrive::playNext(TimerService::Micros now) {

@@ -1,5 +1,7 @@
 #include "qt/TimerDrive.h"
 
+#include "qt/AlarmWait.h"
+
 namespace zeltor {
 
 TimerDrive::TimerDrive(TimerService& service, QObject* parent)
@@ -20,9 +22,7 @@ void TimerDrive::rearm() {
         alarm_.stop();
         return;
     }
-    // Rounded up: an alarm that rings early would find nothing due and only ring again.
-    const TimerService::Micros wait = *planned_ - elapsed();
-    alarm_.start(wait > 0 ? static_cast<int>((wait + 999) / 1000) : 0);
+    startAlarm(alarm_, *planned_ - elapsed());
 }
 
 void TimerDrive::stop() {

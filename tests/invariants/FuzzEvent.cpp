@@ -1,14 +1,13 @@
 #include "FuzzEvent.h"
 
+#include "platform/Overloaded.h"
+
 #include <algorithm>
 #include <charconv>
 
 namespace zeltor::invariants {
 
 namespace {
-
-template <typename... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
-template <typename... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 std::string shortest(float value) {
     char text[32];

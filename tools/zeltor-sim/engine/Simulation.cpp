@@ -1,5 +1,6 @@
 #include "engine/Simulation.h"
 
+#include "platform/Overloaded.h"
 #include "script/ScriptError.h"
 #include "script/StateDump.h"
 #include "script/ValueText.h"
@@ -7,13 +8,6 @@
 #include <string>
 
 namespace zeltor::sim {
-
-namespace {
-
-template <typename... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
-template <typename... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
-
-} // namespace
 
 Simulation::Simulation(std::int64_t clockLimitMs) : clockLimitMs_(clockLimitMs) {}
 
