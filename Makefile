@@ -14,7 +14,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	fonts-ipafont-gothic fonts-liberation \
 	xvfb xauth xdotool x11-utils imagemagick \
 	dpkg-dev file appstream desktop-file-utils lintian man-db \
-	clang libclang-rt-14-dev clang-format
+	clang libclang-rt-14-dev clang-format time
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
