@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end scripts: an X server of the script's own, the game running in it,
 # the keyboard and mouse through xdotool, and pixel checks on screenshots of the window.
 # Usage: source lib.sh PATH_TO_ZELTOR
