@@ -147,5 +147,22 @@ TEST(UiRecordReplayShown, EndsAtCloseOfTheRecordingOrOfThePlayer) {
     }
 }
 
+// A recording that no longer reads as it read when it was checked (changed on the disk since)
+// stops the replay at that line, with the runner's message; the window stays on its frame.
+TEST(UiRecordReplayShown, StopsAtALineThatNoLongerReads) {
+    ZeltorWindow window{RandomSource(5)};
+    window.replay(recordingOf("seed 5\nclick start\nadvance 50\nfly away\nadvance 50\n"),
+                  [](const std::string&) {});
+    QString message;
+    QObject::connect(window.replayDrive(), &ReplayDrive::failed,
+                     [&](const QString& failed) { message = failed; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message.isEmpty(); }, kGenerousMs));
+    EXPECT_EQ(message.toStdString(), "line 4: unknown command 'fly'");
+    EXPECT_TRUE(window.replayDrive()->finished());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.timers().now(), 50'000);
+}
+
 } // namespace
 } // namespace zeltor::test
