@@ -10,7 +10,7 @@
 #include <string>
 #include <type_traits>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 namespace {
 
@@ -214,4 +214,4 @@ DecimalRead readDecimal(std::string_view word, float& value) {
     return DecimalRead::Read;
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -6,7 +6,7 @@
 
 #include <type_traits>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::string dumpState(const frmZeltor& form, const TimerService& timers,
     return json.text();
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

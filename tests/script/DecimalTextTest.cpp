@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 namespace {
 
 template <typename T> std::string toChars(T value) {
@@ -26,7 +26,7 @@ template <typename T> std::string toChars(T value) {
 
 // The text is the one std::to_chars writes, over every kind of float: whole, fractional,
 // denormal, huge, and the powers of two where the gap below is half the gap above.
-TEST(SimDecimalText, WritesWhatToCharsWrites) {
+TEST(ScriptDecimalText, WritesWhatToCharsWrites) {
     std::mt19937 bits(20261224);
     for (int i = 0; i < 100'000; ++i) {
         const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
@@ -48,7 +48,7 @@ TEST(SimDecimalText, WritesWhatToCharsWrites) {
 }
 
 // A word reads as the float std::from_chars makes of it, and a word it would refuse is refused.
-TEST(SimDecimalText, ReadsWhatFromCharsReads) {
+TEST(ScriptDecimalText, ReadsWhatFromCharsReads) {
     std::mt19937 bits(122026);
     for (int i = 0; i < 50'000; ++i) {
         const float value = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
@@ -82,7 +82,7 @@ TEST(SimDecimalText, ReadsWhatFromCharsReads) {
 
 // Under a locale whose decimal point is a comma, as a toolkit may set from the environment, the
 // point stays a '.' both ways.
-TEST(SimDecimalText, KeepsThePointUnderAnyLocale) {
+TEST(ScriptDecimalText, KeepsThePointUnderAnyLocale) {
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
         GTEST_SKIP() << "no locale with a decimal comma here";
@@ -96,4 +96,4 @@ TEST(SimDecimalText, KeepsThePointUnderAnyLocale) {
 }
 
 } // namespace
-} // namespace zeltor::sim
+} // namespace zeltor::script
