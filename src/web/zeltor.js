@@ -424,6 +424,9 @@
     window.zeltorPage = {
         state: () => (core ? JSON.parse(text(core._zeltor_state()) || "null") : null),
         dumps: () => Array.from({ length: core._zeltor_dump_count() }, (_, i) => text(core._zeltor_dump(i))),
+        // The view last painted: whether the run has ended, whether the notice shows, then each
+        // sprite back to front as visible, left, top in CSS pixels of the inner area.
+        shown: () => shown,
         replay,
         running: () => running,
     };
