@@ -176,6 +176,8 @@
     }
 
     function resize(width, height) {
+        // A hidden form has no size; it keeps its backing store until it shows again.
+        if (!width || !height) return;
         if (canvas.width === width && canvas.height === height && noticePicture) return;
         canvas.width = width;
         canvas.height = height;
