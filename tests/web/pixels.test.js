@@ -42,18 +42,21 @@ test("sharp and clean at a ratio of 1.5", { timeout: 300_000 }, async () => {
 
         await page.keyboard.press("KeyS");
         await until("a game", async () => !(await state(page)).GameoverFlag);
+        // Back and forth until the ship has stood at several places (a crash may freeze it a while).
         const lefts = new Set();
-        for (const key of ["ArrowLeft", "ArrowRight", "ArrowLeft"]) {
-            await page.keyboard.down(key);
-            for (let i = 0; i < 8; ++i) {
-                const frame = await page.evaluate(readFrame, kPalette);
-                assert.equal(frame.blended, 0, "pixels blended");
-                if (!frame.shipBom) assert.equal(frame.strayGreen, 0, `ship pixels left behind at ${frame.left}`);
-                lefts.add(frame.left);
+        await until("the ship at several places", async () => {
+            for (const key of ["ArrowLeft", "ArrowRight"]) {
+                await page.keyboard.down(key);
+                for (let i = 0; i < 6; ++i) {
+                    const frame = await page.evaluate(readFrame, kPalette);
+                    assert.equal(frame.blended, 0, "pixels blended");
+                    if (!frame.shipBom) assert.equal(frame.strayGreen, 0, `ship pixels left behind at ${frame.left}`);
+                    lefts.add(frame.left);
+                }
+                await page.keyboard.up(key);
             }
-            await page.keyboard.up(key);
-        }
-        assert.ok(lefts.size >= 3, "the ship moved");
+            return lefts.size >= 4;
+        }, 120);
     } finally {
         await close();
     }
