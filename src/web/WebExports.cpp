@@ -2,9 +2,7 @@
 // as numbers and text. The page's clock comes in as microseconds in a double, which holds them
 // exactly for far longer than any page stays open.
 #include "form/WindowDesign.h"
-#include "platform/KeyCodes.h"
 #include "script/JsonWriter.h"
-#include "script/Recording.h"
 #include "script/ScriptError.h"
 #include "web/WebSession.h"
 
@@ -14,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -123,9 +120,8 @@ EMSCRIPTEN_KEEPALIVE void zeltor_play(std::uint32_t seedLow, std::uint32_t seedH
 
 // A new run that shows the recording `text`; "" when it reads, else the reader's message.
 EMSCRIPTEN_KEEPALIVE const char* zeltor_replay(const char* text) {
-    std::istringstream script{std::string(text)};
     try {
-        session = std::make_unique<WebSession>(zeltor::script::readRecording(script));
+        session = std::make_unique<WebSession>(std::string(text));
     } catch (const zeltor::script::ScriptError& error) {
         return give(error.what());
     }
@@ -138,19 +134,16 @@ EMSCRIPTEN_KEEPALIVE void zeltor_quit() {
 
 EMSCRIPTEN_KEEPALIVE void zeltor_key(int down, int code, double now) {
     if (!session) return;
-    using zeltor::ZeltorForm;
-    session->event(
-        zeltor::script::KeyEvent{down ? &ZeltorForm::Form_KeyDown : &ZeltorForm::Form_KeyUp,
-                                 static_cast<std::int16_t>(code)},
-        micros(now));
+    const auto key = static_cast<std::int16_t>(code);
+    session->fromPlayer(down ? zeltor::script::Command{zeltor::script::KeyDown{key}}
+                             : zeltor::script::Command{zeltor::script::KeyUp{key}},
+                        micros(now));
 }
 
 EMSCRIPTEN_KEEPALIVE void zeltor_click(int close, double now) {
     if (!session) return;
-    using zeltor::ZeltorForm;
-    session->event(zeltor::script::PlainEvent{close ? &ZeltorForm::cmdClose_Click
-                                                    : &ZeltorForm::cmdStart_Click},
-                   micros(now));
+    using zeltor::script::Button;
+    session->fromPlayer(zeltor::script::Click{close ? Button::Close : Button::Start}, micros(now));
 }
 
 EMSCRIPTEN_KEEPALIVE void zeltor_ring(double now) {

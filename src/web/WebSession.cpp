@@ -1,6 +1,6 @@
 #include "web/WebSession.h"
 
-#include "platform/Overloaded.h"
+#include "script/Apply.h"
 #include "script/StateDump.h"
 
 #include <algorithm>
@@ -13,57 +13,62 @@ using script::Command;
 
 namespace {
 
-bool isClick(const Command& command, void (ZeltorForm::*handler)()) {
-    const auto* click = std::get_if<script::PlainEvent>(&command);
-    return click && click->handler == handler;
+std::uint64_t seedOf(const std::string& recording) {
+    std::istringstream script(recording);
+    return script::checkRecording(script);
 }
 
 } // namespace
 
 WebSession::WebSession(std::uint64_t seed) : game_(RandomSource(seed)) {
-    recorder_.emplace(seed, [this](const std::string& line) {
-        recording_ += line;
-        recording_ += '\n';
-    });
+    recorder_ = std::make_unique<script::ScriptRecorder>(
+        seed,
+        [this](const std::string& line) {
+            recording_ += line;
+            recording_ += '\n';
+        },
+        [this] { return stateJson(); });
 }
 
-WebSession::WebSession(script::Recording recording)
-    : game_(RandomSource(recording.seed)), replay_(std::move(recording)) {}
+WebSession::WebSession(const std::string& recording)
+    : game_(RandomSource(seedOf(recording))),
+      replay_(std::make_unique<std::istringstream>(recording)) {
+    reader_.emplace(*replay_);
+    next_ = reader_->next();
+}
 
-void WebSession::event(const Command& command, Micros now) {
+void WebSession::fromPlayer(const Command& command, Micros now) {
     if (unloaded()) return;
     if (replay_) {
-        // The recording steers; only CLOSE still ends the run.
-        if (isClick(command, &ZeltorForm::cmdClose_Click)) run(command);
+        // The recording steers; CLOSE alone still gets in.
+        if (script::isClose(command)) play(command);
         return;
     }
     serve(now);
-    note(command);
-    run(command);
+    play(command);
 }
 
 void WebSession::ring(Micros now) {
     if (unloaded()) return;
-    if (replay_) return play(now);
+    if (replay_) return playRecording(now);
     // A little late, the clock is taken to stand at the planned instant, so every event due by
     // then keeps its own due instant; a full tick late is a stall, served at the real now.
     const bool onTime = planned_ && now - *planned_ < TimerService::kShortestPeriod;
     serve(onTime ? *planned_ : now);
-    if (recorder_) recorder_->clockReached(game_.timers.now());
 }
 
 std::optional<WebSession::Micros> WebSession::wakeTime() {
     planned_.reset();
     if (unloaded()) return std::nullopt;
     if (!replay_) return planned_ = game_.timers.nextWake();
-    if (replayFinished()) return std::nullopt;
+    if (!next_) return std::nullopt;
     // The next moment anything shows: the service's next event within the current span, or
     // the span's end, or the next key, click or stall.
     Micros wake = played_;
-    if (const auto* span = std::get_if<script::Advance>(&replay_->events[next_])) {
+    if (const auto* span = std::get_if<script::Advance>(&*next_)) {
         wake = played_ + span->micros;
         if (const auto due = game_.timers.nextDue()) wake = std::min(wake, *due);
-    } else if (const auto* stall = std::get_if<script::Stall>(&replay_->events[next_])) {
+    } else if (const auto* stall = std::get_if<script::Stall>(&*next_)) {
         wake = played_ + stall->micros;
     }
     return wake;
@@ -74,84 +79,52 @@ std::string WebSession::stateJson() const {
 }
 
 void WebSession::endRecording(Micros now) {
-    if (recordingEnded()) return;
+    if (!recorder_ || recorder_->finished()) return;
     if (!unloaded()) serve(now);
-    recorder_->finalState(game_.timers.now(), stateJson());
+    recorder_->finish();
+}
+
+void WebSession::play(const Command& command) {
+    // A recording that has ended (downloaded) takes nothing more.
+    if (recorder_ && !recorder_->finished()) recorder_->applied(command);
+    script::apply(game_, command);
 }
 
 void WebSession::serve(Micros at) {
-    const Micros from = game_.timers.now();
-    const std::uint64_t lateBefore = game_.timers.lateRaised();
-    game_.timers.serveDue(at);
-    if (recorder_ && !recorder_->finished() && game_.timers.lateRaised() != lateBefore)
-        recorder_->stalled(from, game_.timers.now());
+    // The clock never goes back: a serve at an instant it has passed moves it by nothing.
+    const Micros step = std::max<Micros>(0, at - game_.timers.now());
+    if (game_.timers.lateAt(at))
+        play(script::Stall{step});
+    else
+        play(script::Advance{step});
 }
 
-void WebSession::note(const Command& command) {
-    // A recording that has ended, downloaded, takes nothing more.
-    if (recordingEnded()) return;
-    const Micros at = game_.timers.now();
-    std::visit(Overloaded{
-                   [&](const script::KeyEvent& key) {
-                       if (key.handler == &ZeltorForm::Form_KeyDown)
-                           recorder_->keyDown(at, key.code);
-                       else
-                           recorder_->keyUp(at, key.code);
-                   },
-                   [&](const script::PlainEvent& click) {
-                       if (click.handler == &ZeltorForm::cmdClose_Click) {
-                           recorder_->finalState(at, stateJson());
-                           recorder_->clickClose(at);
-                       } else {
-                           recorder_->clickStart(at);
-                       }
-                   },
-                   [](const auto&) {},
-               },
-               command);
-}
-
-void WebSession::run(const Command& command) {
-    std::visit(Overloaded{
-                   [this](const script::KeyEvent& key) { (game_.form.*key.handler)(key.code, 0); },
-                   [this](const script::PlainEvent& click) { (game_.form.*click.handler)(); },
-                   // The page sends nothing else.
-                   [](const auto&) {},
-               },
-               command);
-}
-
-void WebSession::play(Micros now) {
-    while (!replayFinished() && !unloaded() && playNext(now)) {
+void WebSession::playRecording(Micros now) {
+    while (next_ && !unloaded() && playNext(now)) {
     }
 }
 
 bool WebSession::playNext(Micros now) {
-    return std::visit(Overloaded{
-                          [&](const script::Advance& span) {
-                              const Micros end = played_ + span.micros;
-                              game_.timers.advanceTo(std::min(now, end));
-                              if (now < end) return false;
-                              played_ = end;
-                              return ++next_, true;
-                          },
-                          [&](const script::Stall& stall) {
-                              const Micros end = played_ + stall.micros;
-                              if (now < end) return false;
-                              game_.timers.serveDue(end);
-                              played_ = end;
-                              return ++next_, true;
-                          },
-                          [&](const script::Dump&) {
-                              dumps_.push_back(stateJson());
-                              return ++next_, true;
-                          },
-                          [&](const auto& event) {
-                              run(event);
-                              return ++next_, true;
-                          },
-                      },
-                      replay_->events[next_]);
+    const Command& command = *next_;
+    if (const auto* span = std::get_if<script::Advance>(&command)) {
+        // Up to the real now within the span: the events due by then come now.
+        const Micros end = played_ + span->micros;
+        play(script::Advance{std::min(now, end) - game_.timers.now()});
+        if (now < end) return false;
+        played_ = end;
+    } else if (const auto* stall = std::get_if<script::Stall>(&command)) {
+        const Micros end = played_ + stall->micros;
+        if (now < end) return false;
+        play(command);
+        played_ = end;
+    } else if (std::holds_alternative<script::Dump>(command)) {
+        dumps_.push_back(stateJson());
+    } else {
+        // Keys and clicks reach the rules as they are, at once.
+        play(command);
+    }
+    next_ = reader_->next();
+    return true;
 }
 
 } // namespace zeltor::web
