@@ -63,7 +63,7 @@ WEB_BUILD ?= build-web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
 web: deps-web
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # playwright-core at the version package-lock.json pins; it brings no browser of its own.
