@@ -45,7 +45,7 @@ deps-web:
 	$(call install-missing,$(WEB_PACKAGES) $(if $(shell command -v npm),,npm))
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZELTOR_WEB_BUILD=$(abspath $(WEB_BUILD))
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

@@ -3,10 +3,11 @@
 //   node bench/web.js size                     what the page loads, raw and compressed with gzip -9
 //   node bench/web.js first-frame RUNS         navigation to the first drawn frame, each run in a
 //                                              fresh browser with an empty profile
-//   node bench/web.js cpu playing|running|stopped|witness SPAN
+//   node bench/web.js cpu playing|running|stopped|witness|blank SPAN
 //                                              Chromium's CPU, all of its processes, over SPAN s:
 //                                              played with keys, left to run after S, stopped, or
-//                                              the bare canvas of web-witness.html
+//                                              the bare canvas of web-witness.html, or an empty
+//                                              page (Chromium's own floor)
 // Needs make web (build-web/) and the playwright-core of package.json (NODE_PATH=node_modules).
 "use strict";
 const fs = require("fs");
@@ -104,8 +105,12 @@ async function player(page, stop) {
 
 async function cpu(url, mode, span) {
     const { browser, page } = await fresh();
-    await page.goto(mode === "witness" ? "file://" + path.join(__dirname, "web-witness.html") : url);
-    await ready(page);
+    if (mode === "blank") {
+        await page.goto("about:blank");
+    } else {
+        await page.goto(mode === "witness" ? "file://" + path.join(__dirname, "web-witness.html") : url);
+        await ready(page);
+    }
     const stop = { done: false };
     if (mode === "running") await page.keyboard.press("KeyS");
     const playing = mode === "playing" ? player(page, stop) : null;
@@ -133,7 +138,7 @@ async function cpu(url, mode, span) {
         if (what === "size") await size(server.url);
         else if (what === "first-frame") await firstFrame(server.url, Number(args[0] || 5));
         else if (what === "cpu") await cpu(server.url, args[0], Number(args[1] || 10));
-        else throw new Error("usage: web.js size | first-frame RUNS | cpu playing|running|stopped|witness SPAN");
+        else throw new Error("usage: web.js size | first-frame RUNS | cpu playing|running|stopped|witness|blank SPAN");
     } finally {
         server.close();
     }
