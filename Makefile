@@ -56,8 +56,8 @@ run: build
 test: build web node_modules/.package-lock.json
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The browser edition into $(WEB_BUILD): a static folder whose index.html plays from disk or from
-# any static file server. Debian's emscripten finds its JavaScript tools only with Debian's own
+# The browser edition into $(WEB_BUILD)/page: a static folder whose index.html plays from disk or
+# from any static file server. Debian's emscripten finds its JavaScript tools only with Debian's own
 # Node.js modules on the path when the node on PATH is another one.
 WEB_BUILD ?= build-web
 WEB_ENV := NODE_PATH=/usr/share/nodejs

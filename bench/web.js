@@ -8,7 +8,7 @@
 //                                              played with keys, left to run after S, stopped, or
 //                                              the bare canvas of web-witness.html, or an empty
 //                                              page (Chromium's own floor)
-// Needs make web (build-web/) and the playwright-core of package.json (NODE_PATH=node_modules).
+// Needs make web (build-web/page/) and the playwright-core of package.json (NODE_PATH=node_modules).
 "use strict";
 const fs = require("fs");
 const path = require("path");

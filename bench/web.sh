@@ -6,7 +6,7 @@
 # an empty page,
 # round robin with the desktop program stopped and played under a private Xvfb (the program's
 # CPU plus the X server's). Medians over the rounds, the spread in brackets.
-#   bench/web.sh [BUILD]      default build-bench; the page from build-web (make web)
+#   bench/web.sh [BUILD]      default build-bench; the page from build-web/page (make web)
 #   ROUNDS (3), SPAN (10 s) and LOADS (5, for the first frame) set the repeats.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +17,7 @@ rounds=${ROUNDS:-3}
 span=${SPAN:-10}
 loads=${LOADS:-5}
 [ -x "$game" ] || die "no game at $game (make bench builds it)"
-[ -f "$root/build-web/index.html" ] || die "no page in build-web (make web builds it)"
+[ -f "$root/build-web/page/index.html" ] || die "no page in build-web/page (make web builds it)"
 [ -d "$root/node_modules/playwright-core" ] || die "no playwright-core (npm ci installs it)"
 web() {
     NODE_PATH="$root/node_modules" setsid node "$root/bench/web.js" "$@" </dev/null

@@ -8,6 +8,8 @@ const path = require("path");
 const { launch } = require("./browser.js");
 
 const webBuild = process.env.ZELTOR_WEB_BUILD || path.join(__dirname, "../../build-web");
+// The static folder make web writes the page into.
+const pageFolder = path.join(webBuild, "page");
 
 // Polls `probe` until it returns something truthy; fails with `what` after `seconds`.
 async function until(what, probe, seconds = 60) {
@@ -20,13 +22,13 @@ async function until(what, probe, seconds = 60) {
     }
 }
 
-// A static file server for the built folder on a free loopback port.
+// A static file server for the page's folder on a free loopback port.
 async function serve() {
     const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-        const file = path.join(webBuild, name === "/" ? "index.html" : name);
-        if (!file.startsWith(webBuild) || !fs.existsSync(file)) {
+        const file = path.join(pageFolder, name === "/" ? "index.html" : name);
+        if (!file.startsWith(pageFolder) || !fs.existsSync(file)) {
             response.writeHead(404).end();
             return;
         }
@@ -45,7 +47,7 @@ async function open({ ratio = 1, url = null, viewport = { width: 800, height: 60
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
     if (init) await page.addInitScript(init);
-    await page.goto(url || "file://" + path.join(webBuild, "index.html"));
+    await page.goto(url || "file://" + path.join(pageFolder, "index.html"));
     await until("the page to be ready", () => page.evaluate(() => document.documentElement.dataset.ready === "true"));
     const close = async () => {
         await browser.close();

@@ -7,7 +7,7 @@ test_file=$1
 web_build=$2
 zeltor_sim=$3
 root=$(cd "$(dirname "$0")/../.." && pwd)
-[ -f "$web_build/index.html" ] || { echo "no $web_build/index.html: make web builds it"; exit 77; }
+[ -f "$web_build/page/index.html" ] || { echo "no $web_build/page/index.html: make web builds it"; exit 77; }
 [ -d "$root/node_modules/playwright-core" ] || { echo "no playwright-core: npm ci installs it"; exit 77; }
 if [ -z "${ZELTOR_CHROMIUM:-}" ] && ! command -v chromium >/dev/null; then
     echo "no chromium on PATH (or in ZELTOR_CHROMIUM)"
