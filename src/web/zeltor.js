@@ -156,7 +156,10 @@
         }
         const gameover = design.controls.find((c) => c.kind === "notice");
         controls.lblGameover = gameover;
-        context = canvas.getContext("2d", { alpha: false });
+        // Opaque, and low-latency: its frames reach the screen without waiting for the rest of
+        // the page to be composited, which takes a third off Chromium's CPU in play
+        // (bench/README.md).
+        context = canvas.getContext("2d", { alpha: false, desynchronized: true });
         controls.cmdStart.addEventListener("click", () => raise(() => core._zeltor_click(0, now())));
         controls.cmdClose.addEventListener("click", () => raise(() => core._zeltor_click(1, now())));
         // The backing store at the canvas's exact size in device pixels, at any ratio.
