@@ -12,7 +12,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	fonts-ipafont-gothic fonts-liberation \
 	xvfb xauth xdotool x11-utils imagemagick \
 	dpkg-dev file appstream desktop-file-utils lintian man-db \
-	clang libclang-rt-14-dev clang-format
+	clang libclang-rt-14-dev clang-format locales
 
 # The browser edition's build (Debian's emscripten) and its tests (Debian's Chromium, driven by
 # the playwright-core of package-lock.json, which npm installs into node_modules).
