@@ -4,6 +4,8 @@
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+# WERROR=ON makes warnings in our own code errors (CI sets it; the sanitizer build always has it).
+WERROR ?=
 
 # Build and test dependencies, by Debian package name.
 PACKAGES := cmake ninja-build g++ pkg-config \
@@ -12,7 +14,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	fonts-ipafont-gothic fonts-liberation \
 	xvfb xauth xdotool x11-utils imagemagick \
 	dpkg-dev file appstream desktop-file-utils lintian man-db \
-	clang libclang-rt-14-dev clang-format locales
+	clang libclang-rt-14-dev clang-format time locales
 
 # The browser edition's build (Debian's emscripten) and its tests (Debian's Chromium, driven by
 # the playwright-core of package-lock.json, which npm installs into node_modules).
@@ -33,7 +35,7 @@ define install-missing
 	fi
 endef
 
-.PHONY: all deps deps-web web configure build run test test-sanitize check-format bench sim fuzz package clean
+.PHONY: all deps deps-web web configure build run test test-sanitize check-format check-layers bench sim fuzz package clean
 
 all: build
 
@@ -45,7 +47,8 @@ deps-web:
 	$(call install-missing,$(WEB_PACKAGES) $(if $(shell command -v npm),,npm))
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZELTOR_WEB_BUILD=$(abspath $(WEB_BUILD))
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZELTOR_WEB_BUILD=$(abspath $(WEB_BUILD)) \
+		$(if $(WERROR),-DZELTOR_WERROR=$(WERROR))
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -63,7 +66,8 @@ WEB_BUILD ?= build-web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
 web: deps-web
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+		$(if $(WERROR),-DZELTOR_WERROR=$(WERROR))
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # playwright-core at the version package-lock.json pins; it brings no browser of its own.
@@ -79,7 +83,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/.ci/lsan-qt.supp:print_suppressions=0
 
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTOR_WERROR=ON \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" \
 		-DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
@@ -101,6 +105,11 @@ bench: deps
 # A Debian package of the game, $(BUILD)/zeltor_<version>_<arch>.deb.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# No source of src/ includes a header of a layer above its own (platform <- form <- game <-
+# script <- qt); each one that does is named with the line.
+check-layers:
+	.ci/layers.sh
 
 # The scenario runner alone, as $(BUILD)/zeltor-sim; its tests: ctest --test-dir $(BUILD) -R Script.
 sim: configure
