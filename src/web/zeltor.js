@@ -343,6 +343,8 @@
         ended.hidden = true;
         form.hidden = false;
         for (const name of ["txtHiscore", "txtScore", "txtShipleft"]) controls[name].value = "";
+        // A replay records nothing of its own to download.
+        document.getElementById("download").disabled = core._zeltor_replaying() === 1;
         syncView();
         rearm();
         canvas.focus();
@@ -365,22 +367,20 @@
         document.getElementById("restart").focus();
     }
 
+    // A recording chosen or dropped: it replaces the run only if it reads; otherwise the game
+    // goes on and the page says why.
     function replay(name, script) {
         const bytes = core.lengthBytesUTF8(script) + 1;
         const pointer = core._malloc(bytes);
         core.stringToUTF8(script, pointer, bytes);
-        let error = "";
-        running = false;
-        begin(() => {
-            error = text(core._zeltor_replay(pointer));
-            if (error) core._zeltor_play(...crypto.getRandomValues(new Uint32Array(2)));
-        });
+        const error = text(core._zeltor_replay(pointer));
         core._free(pointer);
         if (error) {
             say(`${name} is no recording of Zeltor: ${error}`);
             return;
         }
         replayName = name;
+        begin(() => {});
         say(`Replaying ${name}.`);
     }
 

@@ -1,7 +1,7 @@
 // Served by a static file server: a game recorded in the page downloads in the desktop's format
 // and plays in the native zeltor-sim to the state the page had; a recording made by the desktop
 // program replays in the page to the state the desktop had; a file that is no recording is
-// refused with the runner's message.
+// refused with the runner's message while the game goes on.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -44,6 +44,15 @@ test("recordings go both ways between the page and the desktop", { timeout: 300_
         const played = execFileSync(zeltorSim, [file], { encoding: "utf8" });
         assert.equal(played, finalState(script) + "\n", "zeltor-sim reaches the page's final state");
 
+        // A file that is no recording is refused with the runner's message, and the game goes on.
+        const before = (await state(page)).time;
+        await page.setInputFiles("#replayFile", { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("hello\n") });
+        await until("the refusal", async () => (await page.textContent("#notice")).includes("notes.txt is no recording"));
+        assert.match(await page.textContent("#notice"), /line 1: /);
+        assert.equal(await page.evaluate(() => zeltorPage.running()), true);
+        const after = await state(page);
+        assert.ok(after.time >= before && !after.GameoverFlag, "the game went on");
+
         const desktop = path.join(__dirname, "desktop-recording.zsim");
         await page.setInputFiles("#replayFile", desktop);
         await until("the replay to reach its CLOSE", () => page.isVisible("text=Zeltor has ended."), 120);
@@ -51,10 +60,8 @@ test("recordings go both ways between the page and the desktop", { timeout: 300_
         const expected = finalState(fs.readFileSync(desktop, "utf8"));
         assert.deepEqual(dumps, [expected], "the page replays to the desktop's final state");
         assert.equal(execFileSync(zeltorSim, [desktop], { encoding: "utf8" }), expected + "\n");
+        assert.equal(await page.isDisabled("#download"), true, "a replay has no recording of its own");
 
-        await page.setInputFiles("#replayFile", { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("hello\n") });
-        await until("the refusal", async () => (await page.textContent("#notice")).includes("notes.txt is no recording"));
-        assert.match(await page.textContent("#notice"), /line 1: /);
     } finally {
         await close();
         server.close();
