@@ -1,6 +1,6 @@
-// At a fractional device pixel ratio the play field stays sharp: its backing store at the
-// device's resolution, every pixel one of the pictures' flat colours, and nothing of the ship
-// left behind where it was while it moves.
+// At the fractional device pixel ratios 1.25 and 1.5 the play field stays sharp: its backing
+// store at the device's resolution, every pixel one of the pictures' flat colours, and nothing of
+// the ship left behind where it was while it moves.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -31,11 +31,12 @@ function readFrame(palette) {
     return { width: canvas.width, height: canvas.height, blended, strayGreen, shipBom: view[2 + 3 * 8] === 1, left };
 }
 
-test("sharp and clean at a ratio of 1.5", { timeout: 300_000 }, async () => {
-    const { page, close } = await open({ ratio: 1.5 });
+for (const ratio of [1.25, 1.5]) test(`sharp and clean at a ratio of ${ratio}`, { timeout: 300_000 }, async () => {
+    const { page, close } = await open({ ratio });
     try {
         const first = await page.evaluate(readFrame, kPalette);
-        assert.ok(Math.abs(first.width - 607.5) <= 0.5 && Math.abs(first.height - 607.5) <= 0.5,
+        const device = 405 * ratio;
+        assert.ok(Math.abs(first.width - device) <= 0.5 && Math.abs(first.height - device) <= 0.5,
             `backing store ${first.width} x ${first.height}`);
         assert.equal(first.blended, 0);
         assert.equal(first.strayGreen, 0);
