@@ -34,10 +34,18 @@ start_x() {
     start_private_x "$WORK" || fail "no private X server"
 }
 
-# The game with the given options, its window found by its caption and given the keyboard.
-# The exit status lands in $WORK/status when the game ends; its standard output in
-# $WORK/game.out, its standard error in $WORK/game.log.
+# The game with the given options, its window found by its caption and given the keyboard,
+# and its first frame on screen. The exit status lands in $WORK/status when the game ends; its
+# standard output in $WORK/game.out, its standard error in $WORK/game.log.
 start_game() {
+    open_game "$@"
+    # The first frame is on screen once the ship shows.
+    poll 60 ship_shown || fail "the play field was never drawn"
+}
+
+# The same without waiting for the first frame, for a replay, whose ship may have moved on by
+# the first look.
+open_game() {
     rm -f "$WORK/pid" "$WORK/status"
     (
         QT_QPA_PLATFORM=xcb "$ZELTOR" "$@" >"$WORK/game.out" 2>"$WORK/game.log" &
@@ -50,8 +58,6 @@ start_game() {
     WID=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zeltor$' | head -n 1) ||
         fail "no window titled Zeltor"
     timeout 60 xdotool windowfocus --sync "$WID" || fail "the window never took the keyboard"
-    # The first frame is on screen once the ship shows.
-    poll 60 ship_shown || fail "the play field was never drawn"
 }
 
 # "WIDTH HEIGHT" of the window's client area.
