@@ -14,17 +14,18 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	fonts-ipafont-gothic fonts-liberation \
 	xvfb xauth xdotool x11-utils imagemagick \
 	dpkg-dev file appstream desktop-file-utils lintian man-db \
-	clang libclang-rt-14-dev clang-format time shellcheck
+	clang libclang-rt-14-dev clang-format time locales shellcheck
+
+# The browser edition's build (Debian's emscripten) and its tests (Debian's Chromium, driven by
+# the playwright-core of package-lock.json, which npm installs into node_modules).
+WEB_PACKAGES := emscripten chromium
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-sanitize check-format check-layers check-shell bench sim fuzz package clean
-
-all: build
-
-deps:
+# $(call install-missing,PACKAGES): installs those of the Debian packages that are missing.
+define install-missing
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 		dpkg-query -W -f='$${Status}' "$$p" 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -32,9 +33,22 @@ deps:
 		$(SUDO) apt-get update -q && \
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
 	fi
+endef
+
+.PHONY: all deps deps-web web configure build run test test-sanitize check-format check-layers check-shell bench sim fuzz package clean
+
+all: build
+
+deps:
+	$(call install-missing,$(PACKAGES))
+
+# npm comes with Node.js from some sources and as a package of its own from Debian.
+deps-web:
+	$(call install-missing,$(WEB_PACKAGES) $(if $(shell command -v npm),,npm))
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(if $(WERROR),-DZELTOR_WERROR=$(WERROR))
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZELTOR_WEB_BUILD=$(abspath $(WEB_BUILD)) \
+		$(if $(WERROR),-DZELTOR_WERROR=$(WERROR))
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -42,8 +56,23 @@ build: configure
 run: build
 	./$(BUILD)/zeltor
 
-test: build
+test: build web node_modules/.package-lock.json
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The browser edition into $(WEB_BUILD)/page: a static folder whose index.html plays from disk or
+# from any static file server. Debian's emscripten finds its JavaScript tools only with Debian's own
+# Node.js modules on the path when the node on PATH is another one.
+WEB_BUILD ?= build-web
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+
+web: deps-web
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+		$(if $(WERROR),-DZELTOR_WERROR=$(WERROR))
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# playwright-core at the version package-lock.json pins; it brings no browser of its own.
+node_modules/.package-lock.json: package.json package-lock.json | deps-web
+	npm ci --no-audit --no-fund
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder
 # of its own: any report fails the test that made it. Qt's own leaks are suppressed, ours are not.
@@ -107,4 +136,4 @@ fuzz: deps
 		-dict=$(CURDIR)/tools/zeltor-sim/fuzz/script.dict corpus
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)

@@ -2,7 +2,9 @@
 # The layers of src/ in their order, each built on those before it:
 #   platform <- form <- game <- script <- qt
 # A file of one layer may include its own layer's headers and those of the layers before it,
-# never a later one's. Prints each include against the order as FILE:LINE: and fails if any.
+# never a later one's. The browser edition, web, stands beside qt: it builds on the same four
+# layers, and neither front end includes anything of the other. Prints each include against the
+# order as FILE:LINE: and fails if any.
 # Usage: .ci/layers.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,4 +24,9 @@ for ((i = 0; i < ${#layers[@]}; i++)); do
         bad=1
     done < <(grep -rnE "$pattern" "$src/$layer" || true)
 done
+while IFS= read -r hit; do
+    echo "$hit: the two front ends, qt and web, include nothing of each other"
+    bad=1
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]web/' "$src/qt" || true
+    grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]qt/' "$src/web" || true)
 exit $bad

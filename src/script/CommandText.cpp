@@ -2,12 +2,12 @@
 
 #include "platform/Overloaded.h"
 #include "script/Assignment.h"
+#include "script/DecimalText.h"
 #include "script/FormCatalog.h"
 #include "script/Quoted.h"
 #include "script/ScriptError.h"
 #include "script/ValueText.h"
 
-#include <charconv>
 #include <string>
 
 namespace zeltor::script {
@@ -47,13 +47,6 @@ QueueDraws readDraws(const ScriptLine& line) {
     for (std::size_t i = 1; i < line.words().size(); ++i)
         queue.draws.push_back(readDraw(line.words()[i]));
     return queue;
-}
-
-// The shortest decimal that reads back as the same single-precision value.
-std::string singleText(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
 }
 
 } // namespace
@@ -99,7 +92,7 @@ std::string formatCommand(const Command& command) {
             [](const QueueDraws& queue) {
                 std::string line = "rand";
                 for (const float draw : queue.draws)
-                    line += " " + singleText(draw);
+                    line += " " + shortestText(draw);
                 return line;
             },
             [](const SeedGenerator& seed) { return "seed " + std::to_string(seed.seed); },

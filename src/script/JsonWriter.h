@@ -1,6 +1,7 @@
 #pragma once
 
-#include <charconv>
+#include "script/DecimalText.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -34,10 +35,13 @@ public:
                 !(value == 0 && std::signbit(value)))
                 return number(static_cast<std::int64_t>(value));
         }
-        char digits[32];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        item().append(digits, result.ptr);
+        if constexpr (std::is_floating_point_v<T>)
+            item() += shortestText(value);
+        else
+            item() += std::to_string(value);
     }
+    // A number already written as decimal text, such as milliseconds to the microsecond.
+    void numberText(std::string_view digits) { item() += digits; }
 
     const std::string& text() const { return text_; }
 

@@ -2,6 +2,7 @@
 
 #include "script/FormCatalog.h"
 #include "script/JsonWriter.h"
+#include "script/ValueText.h"
 
 #include <type_traits>
 
@@ -54,7 +55,7 @@ std::string dumpState(const frmZeltor& form, const TimerService& timers,
     JsonWriter json;
     json.beginObject();
     json.key("time");
-    json.number(static_cast<double>(timers.now()) / 1000.0);
+    json.numberText(millisText(timers.now()));
     json.key("draws");
     json.number(random.served());
 

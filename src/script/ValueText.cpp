@@ -1,6 +1,7 @@
 #include "script/ValueText.h"
 
 #include "platform/TimerService.h"
+#include "script/DecimalText.h"
 #include "script/Quoted.h"
 #include "script/ScriptError.h"
 #include "script/Utf8.h"
@@ -106,11 +107,10 @@ std::uint64_t readSeed(std::string_view word, std::string_view command) {
 
 float readSingle(std::string_view word) {
     float value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error == std::errc::result_out_of_range && end == word.data() + word.size())
+    const DecimalRead read = readDecimal(word, value);
+    if (read == DecimalRead::OutOfRange)
         throw ScriptError(std::string(word) + " is out of single-precision range");
-    if (error != std::errc() || end != word.data() + word.size())
-        throw ScriptError(quoted(word) + " is not a number");
+    if (read == DecimalRead::NotANumber) throw ScriptError(quoted(word) + " is not a number");
     if (!std::isfinite(value)) throw ScriptError(quoted(word) + " is not a finite number");
     return value;
 }

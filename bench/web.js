@@ -1,0 +1,148 @@
+// Measurements of the browser edition in headless Chromium, served from a local static server as
+// a player's browser would load it:
+//   node bench/web.js size                     what the page loads, raw and compressed with gzip -9
+//   node bench/web.js first-frame RUNS         navigation to the first drawn frame, each run in a
+//                                              fresh browser with an empty profile
+//   node bench/web.js cpu playing|running|stopped|witness|blank SPAN
+//                                              Chromium's CPU, all of its processes, over SPAN s:
+//                                              played with keys, left to run after S, stopped, or
+//                                              the bare canvas of web-witness.html, or an empty
+//                                              page (Chromium's own floor)
+// Needs make web (build-web/page/) and the playwright-core of package.json (NODE_PATH=node_modules).
+"use strict";
+const fs = require("fs");
+const path = require("path");
+const zlib = require("zlib");
+const { chromium } = require("playwright-core");
+const { findChromium } = require("../tests/web/browser.js");
+const { serve, until } = require("../tests/web/page.js");
+
+const kFlags = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync"];
+
+async function fresh() {
+    const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: kFlags });
+    const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
+    return { browser, page };
+}
+
+async function ready(page) {
+    await until("the page", () => page.evaluate(() => document.documentElement.dataset.ready === "true"));
+}
+
+async function size(url) {
+    const { browser, page } = await fresh();
+    const loaded = [];
+    page.on("response", async (response) => {
+        loaded.push({ url: response.url(), body: await response.body() });
+    });
+    await page.goto(url);
+    await ready(page);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await browser.close();
+    let raw = 0;
+    let gzip = 0;
+    for (const { url: file, body } of loaded) {
+        const packed = zlib.gzipSync(body, { level: 9 }).length;
+        raw += body.length;
+        gzip += packed;
+        console.log(`${path.basename(new URL(file).pathname) || "index.html"}: ${body.length} bytes, ${packed} gzip`);
+    }
+    console.log(`all ${loaded.length} files: ${raw} bytes, ${gzip} bytes gzip (${(gzip / 1024).toFixed(1)} kB)`);
+}
+
+async function firstFrame(url, runs) {
+    const times = [];
+    for (let i = 0; i < runs; ++i) {
+        const { browser, page } = await fresh();
+        await page.goto(url);
+        const ms = await until("the first frame", () => page.evaluate(() => {
+            const mark = performance.getEntriesByName("zeltor-first-frame")[0];
+            return mark && mark.startTime;
+        }));
+        times.push(ms);
+        await browser.close();
+    }
+    times.sort((a, b) => a - b);
+    console.log(`navigation to first frame: median ${times[Math.floor(runs / 2)].toFixed(1)} ms ` +
+        `(${times.map((t) => t.toFixed(1)).join(", ")})`);
+}
+
+// User and system time of every descendant of the process (not of the process itself), in clock
+// ticks: here, the browser's processes started by this one.
+function treeTicks(root) {
+    const parent = {};
+    const ticks = {};
+    for (const entry of fs.readdirSync("/proc")) {
+        if (!/^\d+$/.test(entry)) continue;
+        try {
+            const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
+            const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+            parent[entry] = fields[1];
+            ticks[entry] = Number(fields[11]) + Number(fields[12]);
+        } catch {}
+    }
+    const inTree = (pid) => {
+        for (let p = parent[pid]; p && p !== "0"; p = parent[p]) if (p === String(root)) return true;
+        return false;
+    };
+    return Object.keys(ticks).filter(inTree).reduce((sum, pid) => sum + ticks[pid], 0);
+}
+
+// As bench/peers.sh plays the desktop program: S now and every few seconds, otherwise left and
+// right in turn, held for a moment, and a shot after each.
+async function player(page, stop) {
+    for (let n = 0; !stop.done; ++n) {
+        if (n % 8 === 0) await page.keyboard.press("KeyS");
+        for (const key of ["ArrowLeft", "ArrowRight"]) {
+            await page.keyboard.down(key);
+            await new Promise((resolve) => setTimeout(resolve, 300));
+            await page.keyboard.up(key);
+            await page.keyboard.press("Space");
+        }
+    }
+}
+
+async function cpu(url, mode, span) {
+    const { browser, page } = await fresh();
+    if (mode === "blank") {
+        await page.goto("about:blank");
+    } else {
+        await page.goto(mode === "witness" ? "file://" + path.join(__dirname, "web-witness.html") : url);
+        await ready(page);
+    }
+    const stop = { done: false };
+    if (mode === "running") await page.keyboard.press("KeyS");
+    const playing = mode === "playing" ? player(page, stop) : null;
+    // Settled first: the first second is the page's start, not its running.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const root = process.pid;
+    const hz = 100; // CLK_TCK on Linux
+    const before = treeTicks(root);
+    const start = process.hrtime.bigint();
+    await new Promise((resolve) => setTimeout(resolve, span * 1000));
+    const after = treeTicks(root);
+    const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+    stop.done = true;
+    await playing;
+    const score = mode === "playing" ? (await page.evaluate(() => zeltorPage.state())).Score : 0;
+    await browser.close();
+    console.log(`chromium-${mode} ${((100 * (after - before)) / hz / seconds).toFixed(2)}` +
+        (mode === "playing" ? ` (score ${score})` : ""));
+}
+
+(async () => {
+    const server = await serve();
+    try {
+        const [what, ...args] = process.argv.slice(2);
+        if (what === "size") await size(server.url);
+        else if (what === "first-frame") await firstFrame(server.url, Number(args[0] || 5));
+        else if (what === "cpu") await cpu(server.url, args[0], Number(args[1] || 10));
+        else throw new Error("usage: web.js size | first-frame RUNS | cpu playing|running|stopped|witness|blank SPAN");
+    } finally {
+        server.close();
+    }
+})().catch((error) => {
+    console.error(`web.js: ${error.message}`);
+    process.exit(1);
+});

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The browser edition beside the desktop program, in one run: what the page loads (gzip -9), the
+# time from navigation to its first drawn frame in headless Chromium from a local server, and
+# Chromium's CPU (all of its processes) with the page stopped, left running after S, played
+# with keys, for a bare canvas repainted at 64 frames a second (bench/web-witness.html) and for
+# an empty page,
+# round robin with the desktop program stopped and played under a private Xvfb (the program's
+# CPU plus the X server's). Medians over the rounds, the spread in brackets.
+#   bench/web.sh [BUILD]      default build-bench; the page from build-web/page (make web)
+#   ROUNDS (3), SPAN (10 s) and LOADS (5, for the first frame) set the repeats.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/bench/lib.sh"
+build=${1:-$root/build-bench}
+game=$build/zeltor
+rounds=${ROUNDS:-3}
+span=${SPAN:-10}
+loads=${LOADS:-5}
+[ -x "$game" ] || die "no game at $game (make bench builds it)"
+[ -f "$root/build-web/page/index.html" ] || die "no page in build-web/page (make web builds it)"
+[ -d "$root/node_modules/playwright-core" ] || die "no playwright-core (npm ci installs it)"
+web() {
+    NODE_PATH="$root/node_modules" setsid node "$root/bench/web.js" "$@" </dev/null
+}
+
+machine
+echo "chromium: $(chromium --version 2>/dev/null || echo unknown)"
+web size
+web first-frame "$loads"
+
+# The keys a player gives the desktop program, as bench/peers.sh does.
+PLAYER_PID=""
+player() {
+    local n=0
+    while :; do
+        if [ $((n % 8)) -eq 0 ]; then xdotool key s; fi
+        xdotool keydown Left sleep 0.3 keyup Left key space keydown Right sleep 0.3 keyup Right key space
+        n=$((n + 1))
+    done
+}
+stop_player() {
+    [ -z "$PLAYER_PID" ] || { kill "$PLAYER_PID" 2>/dev/null || true; wait "$PLAYER_PID" 2>/dev/null || true; }
+    PLAYER_PID=""
+}
+
+desktop() {
+    local mode=$1
+    start_program "$WORK/game.log" "$game"
+    wait_for_window
+    sleep 1
+    if [ "$mode" = playing ]; then
+        xdotool windowfocus --sync "$WID" 2>/dev/null || true
+        player >/dev/null 2>&1 &
+        PLAYER_PID=$!
+        sleep 1
+    fi
+    local p0 x0 t0 p1 x1 t1
+    p0=$(cpu_ticks "$PROGRAM_PID")
+    x0=$(cpu_ticks "$XVFB_PID")
+    t0=$(now_ns)
+    sleep "$span"
+    p1=$(cpu_ticks "$PROGRAM_PID")
+    x1=$(cpu_ticks "$XVFB_PID")
+    t1=$(now_ns)
+    stop_player
+    stop_program
+    awk -v m="$mode" -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v ns=$((t1 - t0)) -v hz="$CLK_TCK" \
+        'BEGIN { printf "desktop-%s %.2f\n", m, 100 * (p + x) / hz / (ns / 1e9) }'
+}
+
+start_x
+results=$WORK/results
+: >"$results"
+echo "rounds: $rounds, $span s each; CPU in % of one core"
+for ((round = 1; round <= rounds; round++)); do
+    desktop stopped | tee -a "$results"
+    desktop playing | tee -a "$results"
+    for mode in blank stopped running playing witness; do
+        web cpu "$mode" "$span" | tee -a "$results"
+    done
+done
+echo
+echo "| run | CPU, % of one core (median, spread) |"
+echo "|---|---|"
+for name in desktop-stopped desktop-playing chromium-blank chromium-stopped chromium-running chromium-playing chromium-witness; do
+    awk -v n="$name" '$1 == n { print $2 }' "$results" | sort -g | awk -v n="$name" \
+        '{ v[NR] = $1 } END { if (NR) printf "| %s | %.2f (%.2f-%.2f) |\n", n, v[int((NR + 1) / 2)], v[1], v[NR] }'
+done

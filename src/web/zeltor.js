@@ -1,0 +1,447 @@
+// Zeltor in the page: builds the window's controls from its stored description, turns each key,
+// click and alarm into the window's event for the game compiled to WebAssembly (zeltor-core.js),
+// and paints the play field from the control model after each event that changed it. It keeps
+// no game state of its own.
+"use strict";
+
+(() => {
+    // Windows virtual-key codes by the key's place on the keyboard (KeyboardEvent.code), so
+    // that S starts a game and the arrows steer whatever the keyboard layout.
+    const kNamedKeys = {
+        Backspace: 0x08, Tab: 0x09, Enter: 0x0d, NumpadEnter: 0x0d, ShiftLeft: 0x10,
+        ShiftRight: 0x10, ControlLeft: 0x11, ControlRight: 0x11, AltLeft: 0x12, AltRight: 0x12,
+        Pause: 0x13, CapsLock: 0x14, Escape: 0x1b, Space: 0x20, PageUp: 0x21, PageDown: 0x22,
+        End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27,
+        ArrowDown: 0x28, PrintScreen: 0x2c, Insert: 0x2d, Delete: 0x2e, NumLock: 0x90,
+    };
+    // The keys that steer and fire: they never scroll the page, move the focus or press the
+    // focused button.
+    const kGameKeys = new Set([0x20, 0x25, 0x26, 0x27, 0x28]);
+
+    function virtualKey(code) {
+        let match;
+        if ((match = /^Key([A-Z])$/.exec(code))) return match[1].charCodeAt(0);
+        if ((match = /^Digit([0-9])$/.exec(code))) return match[1].charCodeAt(0);
+        if ((match = /^Numpad([0-9])$/.exec(code))) return 0x60 + Number(match[1]);
+        if ((match = /^F([0-9]+)$/.exec(code)) && match[1] >= 1 && match[1] <= 24)
+            return 0x70 + Number(match[1]) - 1;
+        return kNamedKeys[code];
+    }
+
+    // The stored face under both of its names, then the faces that stand in for it, in the
+    // desktop's order.
+    const kGothic = '"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPA Pゴシック", "VL PGothic", ' +
+        '"TakaoPGothic", "Liberation Sans", Arimo, Arial, "DejaVu Sans", sans-serif';
+
+    // A Windows bitmap of 8 bits a pixel, rows bottom first, as a canvas of its own size.
+    function decodeBmp(base64) {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const view = new DataView(bytes.buffer);
+        const offset = view.getUint32(10, true);
+        const headerSize = view.getUint32(14, true);
+        const width = view.getInt32(18, true);
+        const height = view.getInt32(22, true);
+        const colours = view.getUint32(46, true) || 256;
+        const palette = 14 + headerSize;
+        const stride = (width + 3) & ~3;
+        const canvas = document.createElement("canvas");
+        canvas.width = width;
+        canvas.height = height;
+        const context = canvas.getContext("2d");
+        const image = context.createImageData(width, height);
+        for (let y = 0; y < height; ++y) {
+            const row = offset + (height - 1 - y) * stride;
+            for (let x = 0; x < width; ++x) {
+                const index = Math.min(bytes[row + x], colours - 1);
+                const entry = palette + 4 * index; // blue, green, red, reserved
+                const at = 4 * (y * width + x);
+                image.data[at] = bytes[entry + 2];
+                image.data[at + 1] = bytes[entry + 1];
+                image.data[at + 2] = bytes[entry];
+                image.data[at + 3] = 255;
+            }
+        }
+        context.putImageData(image, 0, 0);
+        return canvas;
+    }
+
+    const pictures = {};
+    for (const [name, base64] of Object.entries(window.zeltorPictures)) pictures[name] = decodeBmp(base64);
+    // The sprites as zeltor_view lists them, back to front, each with its picture.
+    const kSprites = ["ship", "beem", "enemy", "enemy", "enemy", "enemy", "enemy", "enemybom", "shipbom"];
+    const kNoticeAfter = 6; // "GAME OVER" lies in front of the enemies, behind the explosions
+
+    let core = null;
+    let design = null;
+    const form = document.getElementById("frmZeltor");
+    const ended = document.getElementById("ended");
+    const notice = document.getElementById("notice");
+    const controls = {};
+    let canvas = null;
+    let context = null;
+    let noticePicture = null;
+
+    // The run's clock: microseconds since it began, from the browser's monotonic clock.
+    let origin = 0;
+    const now = () => Math.round((performance.now() - origin) * 1000);
+
+    let running = false;
+    let alarm = 0;
+    let frame = 0;
+    let firstFrame = true;
+    let shown = null; // the view last painted
+    let held = [];
+    let replayName = "";
+
+    function text(pointer) {
+        return core.UTF8ToString(pointer);
+    }
+
+    function buildForm() {
+        form.style.width = design.width + "px";
+        form.style.height = design.height + "px";
+        const font = `${design.scoreFont.weight} ${design.scoreFont.points}pt ${kGothic}`;
+        // The document's order is the tab order; the labels lie behind the boxes they overlap.
+        const stored = design.controls.filter((c) => c.kind !== "notice")
+            .sort((a, b) => a.tabIndex - b.tabIndex);
+        for (const c of stored) {
+            let element;
+            if (c.kind === "picture") {
+                element = document.createElement("div");
+                element.className = "picture";
+                canvas = document.createElement("canvas");
+                canvas.tabIndex = 0;
+                canvas.setAttribute("role", "img");
+                canvas.setAttribute("aria-label", "Play field");
+                canvas.id = c.name;
+                const inner = c.width - 2 * design.border;
+                canvas.style.width = inner + "px";
+                canvas.style.height = c.height - 2 * design.border + "px";
+                canvas.width = inner;
+                canvas.height = c.height - 2 * design.border;
+                element.append(canvas);
+                const status = document.createElement("span");
+                status.setAttribute("role", "status");
+                status.className = "gameover";
+                status.style.cssText = "position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)";
+                element.append(status);
+            } else if (c.kind === "label") {
+                element = document.createElement("label");
+                element.htmlFor = c.name.replace(/^lbl/, "txt");
+                element.textContent = c.text;
+                element.style.font = font;
+                element.style.zIndex = 0;
+            } else if (c.kind === "text") {
+                element = document.createElement("input");
+                element.type = "text";
+                element.readOnly = true;
+                element.value = c.text;
+                element.style.font = font;
+                element.style.zIndex = 1;
+            } else {
+                element = document.createElement("button");
+                element.type = "button";
+                element.textContent = c.text;
+                element.style.zIndex = 1;
+                // A click leaves the focus where the keys belong, as on the desktop.
+                element.addEventListener("mousedown", (e) => e.preventDefault());
+            }
+            if (c.kind !== "picture") element.id = c.name;
+            element.style.left = c.left + "px";
+            element.style.top = c.top + "px";
+            element.style.width = c.width + "px";
+            element.style.height = c.height + "px";
+            form.append(element);
+            controls[c.name] = element;
+        }
+        const gameover = design.controls.find((c) => c.kind === "notice");
+        controls.lblGameover = gameover;
+        // Opaque, and low-latency: its frames reach the screen without waiting for the rest of
+        // the page to be composited, which takes a third off Chromium's CPU in play
+        // (bench/README.md).
+        context = canvas.getContext("2d", { alpha: false, desynchronized: true });
+        controls.cmdStart.addEventListener("click", () => raise(() => core._zeltor_click(0, now())));
+        controls.cmdClose.addEventListener("click", () => raise(() => core._zeltor_click(1, now())));
+        // The backing store at the canvas's exact size in device pixels, at any ratio.
+        if ("ResizeObserver" in window) {
+            const observer = new ResizeObserver((entries) => {
+                const entry = entries[entries.length - 1];
+                const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+                resize(box ? box.inlineSize : Math.round(entry.contentRect.width * devicePixelRatio),
+                    box ? box.blockSize : Math.round(entry.contentRect.height * devicePixelRatio));
+            });
+            try {
+                observer.observe(canvas, { box: "device-pixel-content-box" });
+            } catch {
+                observer.observe(canvas);
+            }
+        }
+    }
+
+    function resize(width, height) {
+        // A hidden form has no size; it keeps its backing store until it shows again.
+        if (!width || !height) return;
+        if (canvas.width === width && canvas.height === height && noticePicture) return;
+        canvas.width = width;
+        canvas.height = height;
+        noticePicture = null;
+        shown = null;
+        requestPaint();
+    }
+
+    // Device pixels of the inner area's CSS pixel x (or y): every edge lands on a whole pixel,
+    // and each picture pixel becomes a block of them, never a blend.
+    function deviceX(x) {
+        return Math.round((x * canvas.width) / parseFloat(canvas.style.width));
+    }
+    function deviceY(y) {
+        return Math.round((y * canvas.height) / parseFloat(canvas.style.height));
+    }
+
+    // "GAME OVER" in the notice font at the device's resolution, each pixel pure red or clear.
+    function makeNotice() {
+        const label = controls.lblGameover;
+        const picture = document.createElement("canvas");
+        picture.width = deviceX(label.left + label.width) - deviceX(label.left);
+        picture.height = deviceY(label.top + label.height) - deviceY(label.top);
+        const letters = picture.getContext("2d");
+        const scale = picture.width / label.width;
+        const size = (design.noticeFont.points * 96) / 72 * scale;
+        letters.font = `${design.noticeFont.weight} ${size}px ${kGothic}`;
+        letters.fillStyle = "rgb(255, 0, 0)";
+        letters.textBaseline = "alphabetic";
+        const metrics = letters.measureText(label.text);
+        letters.fillText(label.text, 0, metrics.fontBoundingBoxAscent ?? size * 0.86);
+        const image = letters.getImageData(0, 0, picture.width, picture.height);
+        for (let i = 0; i < image.data.length; i += 4) {
+            const ink = image.data[i + 3] >= 128;
+            image.data[i] = ink ? 255 : 0;
+            image.data[i + 1] = 0;
+            image.data[i + 2] = 0;
+            image.data[i + 3] = ink ? 255 : 0;
+        }
+        letters.putImageData(image, 0, 0);
+        return picture;
+    }
+
+    function view() {
+        const pointer = core._zeltor_view() >> 2;
+        return Array.from(core.HEAP32.subarray(pointer, pointer + 2 + 3 * kSprites.length));
+    }
+
+    function requestPaint() {
+        if (!frame && running) frame = requestAnimationFrame(paint);
+    }
+
+    // The whole inner area, every frame: the starfield, then the sprites back to front, so that
+    // nothing of a sprite's last place stays behind at any ratio.
+    function paint() {
+        frame = 0;
+        if (!running) return;
+        const state = view();
+        if (!noticePicture) noticePicture = makeNotice();
+        context.imageSmoothingEnabled = false;
+        const inner = parseFloat(canvas.style.width);
+        context.drawImage(pictures.starfield, 0, 0, inner, inner, 0, 0, canvas.width, canvas.height);
+        for (let i = 0; i < kSprites.length; ++i) {
+            const [visible, left, top] = state.slice(2 + 3 * i, 5 + 3 * i);
+            if (visible) {
+                const picture = pictures[kSprites[i]];
+                const x = deviceX(left);
+                const y = deviceY(top);
+                context.drawImage(picture, x, y, deviceX(left + picture.width) - x,
+                    deviceY(top + picture.height) - y);
+            }
+            if (i === kNoticeAfter && state[1]) {
+                const label = controls.lblGameover;
+                context.drawImage(noticePicture, deviceX(label.left), deviceY(label.top));
+            }
+        }
+        shown = state;
+        if (firstFrame) {
+            firstFrame = false;
+            performance.mark("zeltor-first-frame");
+        }
+    }
+
+    // The boxes' texts, and the play field when it changed.
+    function syncView() {
+        ["txtHiscore", "txtScore", "txtShipleft"].forEach((name, box) => {
+            const value = text(core._zeltor_text(box));
+            // Only a new text: setting the same again would drop the reader's selection.
+            if (controls[name].value !== value) controls[name].value = value;
+        });
+        const state = view();
+        const status = form.querySelector(".gameover");
+        const gameover = state[1] ? controls.lblGameover.text : "";
+        if (status.textContent !== gameover) status.textContent = gameover;
+        if (!shown || state.some((value, i) => value !== shown[i])) requestPaint();
+    }
+
+    // Sets the one alarm for the game's next wake, or none: a stopped game schedules nothing.
+    function rearm() {
+        if (alarm) clearTimeout(alarm);
+        alarm = 0;
+        if (!running) return;
+        const wake = core._zeltor_wake();
+        if (wake < 0) {
+            if (core._zeltor_replaying() && core._zeltor_replay_finished())
+                say(`The replay of ${replayName} has ended.`);
+            return;
+        }
+        alarm = setTimeout(ring, Math.max(0, Math.ceil((wake - now()) / 1000)));
+    }
+
+    function ring() {
+        alarm = 0;
+        raise(() => core._zeltor_ring(now()));
+    }
+
+    // Runs one event of the window, then shows its outcome and sets the alarm afresh, since a
+    // handler may start, stop or re-time any timer.
+    function raise(event) {
+        if (!running) return;
+        event();
+        if (view()[0]) return end();
+        syncView();
+        rearm();
+    }
+
+    function key(down, e) {
+        if (!running || e.target.closest("#recording, #ended")) return;
+        const code = virtualKey(e.code);
+        if (code === undefined) return;
+        if (kGameKeys.has(code)) e.preventDefault();
+        if (down) {
+            if (!held.includes(code)) held.push(code);
+        } else {
+            held = held.filter((c) => c !== code);
+        }
+        raise(() => core._zeltor_key(down ? 1 : 0, code, now()));
+    }
+
+    // Losing the focus releases every held key, as the desktop's key preview does.
+    function releaseHeldKeys() {
+        const released = held;
+        held = [];
+        for (const code of released) raise(() => core._zeltor_key(0, code, now()));
+    }
+
+    function say(message) {
+        notice.textContent = message;
+    }
+
+    function begin(start) {
+        if (alarm) clearTimeout(alarm);
+        if (frame) cancelAnimationFrame(frame);
+        alarm = frame = 0;
+        held = [];
+        origin = performance.now();
+        start();
+        running = true;
+        shown = null;
+        ended.hidden = true;
+        form.hidden = false;
+        for (const name of ["txtHiscore", "txtScore", "txtShipleft"]) controls[name].value = "";
+        // A replay records nothing of its own to download.
+        document.getElementById("download").disabled = core._zeltor_replaying() === 1;
+        syncView();
+        rearm();
+        canvas.focus();
+    }
+
+    function play() {
+        const seed = crypto.getRandomValues(new Uint32Array(2));
+        replayName = "";
+        begin(() => core._zeltor_play(seed[0], seed[1]));
+    }
+
+    // CLOSE: the game is gone; the page says so and offers to start it again.
+    function end() {
+        running = false;
+        if (alarm) clearTimeout(alarm);
+        if (frame) cancelAnimationFrame(frame);
+        alarm = frame = 0;
+        form.hidden = true;
+        ended.hidden = false;
+        document.getElementById("restart").focus();
+    }
+
+    // A recording chosen or dropped: it replaces the run only if it reads; otherwise the game
+    // goes on and the page says why.
+    function replay(name, script) {
+        const bytes = core.lengthBytesUTF8(script) + 1;
+        const pointer = core._malloc(bytes);
+        core.stringToUTF8(script, pointer, bytes);
+        const error = text(core._zeltor_replay(pointer));
+        core._free(pointer);
+        if (error) {
+            say(`${name} is no recording of Zeltor: ${error}`);
+            return;
+        }
+        replayName = name;
+        begin(() => {});
+        say(`Replaying ${name}.`);
+    }
+
+    function download() {
+        const script = text(core._zeltor_recording(1, now()));
+        const link = document.createElement("a");
+        const stamp = new Date().toISOString().replace(/[-:]/g, "").replace("T", "-").slice(0, 15);
+        link.href = URL.createObjectURL(new Blob([script], { type: "text/plain" }));
+        link.download = `zeltor-${stamp}.zsim`;
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+        say("The recording ends here, with the game's state as it is now.");
+    }
+
+    function readFile(file) {
+        file.text().then((script) => replay(file.name, script));
+    }
+
+    window.addEventListener("keydown", (e) => key(true, e), true);
+    window.addEventListener("keyup", (e) => key(false, e), true);
+    window.addEventListener("blur", releaseHeldKeys);
+    document.addEventListener("visibilitychange", () => {
+        if (document.hidden) releaseHeldKeys();
+    });
+    document.getElementById("restart").addEventListener("click", play);
+    document.getElementById("download").addEventListener("click", download);
+    document.getElementById("replayFile").addEventListener("change", (e) => {
+        if (e.target.files.length) readFile(e.target.files[0]);
+        e.target.value = "";
+    });
+    document.addEventListener("dragover", (e) => {
+        e.preventDefault();
+        document.body.classList.add("dropping");
+    });
+    document.addEventListener("dragleave", () => document.body.classList.remove("dropping"));
+    document.addEventListener("drop", (e) => {
+        e.preventDefault();
+        document.body.classList.remove("dropping");
+        if (e.dataTransfer.files.length) readFile(e.dataTransfer.files[0]);
+    });
+
+    // For the page's tests and measurements: the state as the runner's dump prints it, and the
+    // states a replay took at its dump lines.
+    window.zeltorPage = {
+        state: () => (core ? JSON.parse(text(core._zeltor_state()) || "null") : null),
+        dumps: () => Array.from({ length: core._zeltor_dump_count() }, (_, i) => text(core._zeltor_dump(i))),
+        // The view last painted: whether the run has ended, whether the notice shows, then each
+        // sprite back to front as visible, left, top in CSS pixels of the inner area.
+        shown: () => shown,
+        replay,
+        running: () => running,
+    };
+
+    createZeltorCore().then((loaded) => {
+        core = loaded;
+        design = JSON.parse(text(core._zeltor_design()));
+        document.title = design.caption;
+        buildForm();
+        play();
+        document.documentElement.dataset.ready = "true";
+    });
+})();

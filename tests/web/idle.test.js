@@ -1,0 +1,53 @@
+// A stopped page schedules nothing, neither a timer nor an animation frame; a running game wakes
+// the page no more often than the timers' 64 Hz floor; after CLOSE nothing is scheduled again.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { open, state, until } = require("./page.js");
+
+// Counts every timer and animation frame the page asks for.
+function countScheduling() {
+    window.scheduled = { timeouts: 0, intervals: 0, frames: 0 };
+    const wrap = (name, counter) => {
+        const original = window[name].bind(window);
+        window[name] = (...args) => {
+            ++window.scheduled[counter];
+            return original(...args);
+        };
+    };
+    wrap("setTimeout", "timeouts");
+    wrap("setInterval", "intervals");
+    wrap("requestAnimationFrame", "frames");
+}
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+test("stopped, the page schedules nothing", { timeout: 300_000 }, async () => {
+    const { page, close } = await open({ init: countScheduling });
+    try {
+        const scheduled = () => page.evaluate(() => ({ ...window.scheduled }));
+        // Load's first ticks find no game and put the timers to sleep.
+        await pause(500);
+        const stopped = await scheduled();
+        await pause(2000);
+        assert.deepEqual(await scheduled(), stopped, "scheduled while stopped");
+
+        await page.keyboard.press("KeyS");
+        await until("a game", async () => !(await state(page)).GameoverFlag);
+        const playing = await scheduled();
+        await pause(2000);
+        const after = await scheduled();
+        const alarms = after.timeouts - playing.timeouts;
+        assert.ok(alarms > 10, `only ${alarms} alarms in 2 s of play`);
+        assert.ok(alarms <= 2 * 64 + 4, `${alarms} alarms in 2 s: more than 64 a second`);
+        assert.equal(after.intervals, 0);
+
+        await page.click("#cmdClose");
+        await until("the end", async () => !(await page.evaluate(() => zeltorPage.running())));
+        const closed = await scheduled();
+        await pause(1000);
+        assert.deepEqual(await scheduled(), closed, "scheduled after CLOSE");
+    } finally {
+        await close();
+    }
+});

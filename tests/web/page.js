@@ -1,0 +1,116 @@
+// What the browser edition's tests share: the built page opened in headless Chromium, from disk
+// or from a local static server, and readings of what it shows.
+"use strict";
+const assert = require("node:assert/strict");
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const { launch } = require("./browser.js");
+
+const webBuild = process.env.ZELTOR_WEB_BUILD || path.join(__dirname, "../../build-web");
+// The static folder make web writes the page into.
+const pageFolder = path.join(webBuild, "page");
+
+// Polls `probe` until it returns something truthy; fails with `what` after `seconds`.
+async function until(what, probe, seconds = 60) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+        const value = await probe();
+        if (value) return value;
+        if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+}
+
+// A static file server for the page's folder on a free loopback port.
+async function serve() {
+    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
+    const server = http.createServer((request, response) => {
+        const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+        const file = path.join(pageFolder, name === "/" ? "index.html" : name);
+        if (!file.startsWith(pageFolder) || !fs.existsSync(file)) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+        fs.createReadStream(file).pipe(response);
+    });
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+// A fresh browser with the page loaded and its game ready, at the given device pixel ratio.
+async function open({ ratio = 1, url = null, viewport = { width: 800, height: 600 }, init = null } = {}) {
+    const browser = await launch([`--force-device-scale-factor=${ratio}`]);
+    const page = browser.pages()[0] || (await browser.newPage());
+    await page.setViewportSize(viewport);
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    if (init) await page.addInitScript(init);
+    await page.goto(url || "file://" + path.join(pageFolder, "index.html"));
+    await until("the page to be ready", () => page.evaluate(() => document.documentElement.dataset.ready === "true"));
+    const close = async () => {
+        await browser.close();
+        assert.deepEqual(errors, [], "the page threw");
+    };
+    return { browser, page, close, errors };
+}
+
+const state = (page) => page.evaluate(() => zeltorPage.state());
+
+// The play field as last painted: the view and, for each colour as "r,g,b", how many device
+// pixels of the canvas have it: of all of it, of a rectangle [left, top, width, height] in CSS
+// pixels of the inner area, or of the rectangle of the sprite with the given index as painted.
+async function painted(page, rect = null) {
+    return page.evaluate((rect) => {
+        const canvas = document.getElementById("Picture1");
+        if (typeof rect === "number") {
+            const view = zeltorPage.shown();
+            const sizes = [[41, 51], [5, 11]];
+            const [w, h] = sizes[Math.min(rect, 1)] || sizes[0];
+            rect = [view[3 + 3 * rect], view[4 + 3 * rect], w, h];
+        }
+        const scale = canvas.width / parseFloat(canvas.style.width);
+        const [x, y, w, h] = rect
+            ? rect.map((v) => Math.round(v * scale))
+            : [0, 0, canvas.width, canvas.height];
+        const data = canvas.getContext("2d").getImageData(x, y, w, h).data;
+        const colours = {};
+        for (let i = 0; i < data.length; i += 4) {
+            const key = `${data[i]},${data[i + 1]},${data[i + 2]}`;
+            colours[key] = (colours[key] || 0) + 1;
+        }
+        return { view: zeltorPage.shown(), colours, width: canvas.width, height: canvas.height, scale };
+    }, rect);
+}
+
+// The sprites of a painted view by name, each { visible, left, top } in CSS pixels.
+const kSpriteNames = ["ship", "beem", "enemy0", "enemy1", "enemy2", "enemy3", "enemy4", "enemyBom", "shipBom"];
+function sprites(view) {
+    const names = kSpriteNames;
+    return Object.fromEntries(names.map((name, i) => [name,
+        { visible: view[2 + 3 * i] === 1, left: view[3 + 3 * i], top: view[4 + 3 * i] }]));
+}
+
+// Holds `key` down until the ship's `axis` (Left or Top) stops changing, then lets it go. A crash
+// freezes the ship and puts it back at its start: then again, once the crash is over.
+async function steerToBound(page, key, axis) {
+    return until(`the ship to stop at a bound with ${key}`, async () => {
+        await until("the end of a crash", async () => !(await state(page)).CrushFlag);
+        await page.keyboard.down(key);
+        let last = null;
+        let still = 0;
+        let crashed = false;
+        while (still < 3 && !crashed) {
+            await new Promise((resolve) => setTimeout(resolve, 100));
+            const now = await state(page);
+            crashed = now.CrushFlag || now.GameoverFlag;
+            still = now.imgShip[axis] === last ? still + 1 : 0;
+            last = now.imgShip[axis];
+        }
+        await page.keyboard.up(key);
+        return !crashed && last;
+    }, 120);
+}
+
+module.exports = { kSpriteNames, open, serve, state, painted, sprites, steerToBound, until, webBuild };

@@ -1,0 +1,64 @@
+// At the fractional device pixel ratios 1.25 and 1.5 the play field stays sharp: its backing
+// store at the device's resolution, every pixel one of the pictures' flat colours, and nothing of
+// the ship left behind where it was while it moves.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { open, state, until } = require("./page.js");
+
+const kPalette = ["0,0,0", "255,255,255", "255,0,0", "255,255,0", "0,255,0", "0,0,255",
+    "0,255,255", "255,0,255", "128,128,64"];
+
+// In one go with the frame it reads: pixels that are no flat colour, and green pixels (only the
+// ship and its explosion have green) outside the ship's own rectangle.
+function readFrame(palette) {
+    const canvas = document.getElementById("Picture1");
+    const scale = canvas.width / parseFloat(canvas.style.width);
+    const view = zeltorPage.shown();
+    const [left, top] = [view[3], view[4]];
+    const x0 = Math.round(left * scale), x1 = Math.round((left + 41) * scale);
+    const y0 = Math.round(top * scale), y1 = Math.round((top + 51) * scale);
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const flat = new Set(palette);
+    let blended = 0;
+    let strayGreen = 0;
+    for (let i = 0; i < data.length; i += 4) {
+        const colour = `${data[i]},${data[i + 1]},${data[i + 2]}`;
+        if (!flat.has(colour)) ++blended;
+        const x = (i / 4) % canvas.width, y = Math.floor(i / 4 / canvas.width);
+        if (colour === "0,255,0" && (x < x0 || x >= x1 || y < y0 || y >= y1)) ++strayGreen;
+    }
+    return { width: canvas.width, height: canvas.height, blended, strayGreen, shipBom: view[2 + 3 * 8] === 1, left };
+}
+
+for (const ratio of [1.25, 1.5]) test(`sharp and clean at a ratio of ${ratio}`, { timeout: 300_000 }, async () => {
+    const { page, close } = await open({ ratio });
+    try {
+        const first = await page.evaluate(readFrame, kPalette);
+        const device = 405 * ratio;
+        assert.ok(Math.abs(first.width - device) <= 0.5 && Math.abs(first.height - device) <= 0.5,
+            `backing store ${first.width} x ${first.height}`);
+        assert.equal(first.blended, 0);
+        assert.equal(first.strayGreen, 0);
+
+        await page.keyboard.press("KeyS");
+        await until("a game", async () => !(await state(page)).GameoverFlag);
+        // Back and forth until the ship has stood at several places (a crash may freeze it a while).
+        const lefts = new Set();
+        await until("the ship at several places", async () => {
+            for (const key of ["ArrowLeft", "ArrowRight"]) {
+                await page.keyboard.down(key);
+                for (let i = 0; i < 6; ++i) {
+                    const frame = await page.evaluate(readFrame, kPalette);
+                    assert.equal(frame.blended, 0, "pixels blended");
+                    if (!frame.shipBom) assert.equal(frame.strayGreen, 0, `ship pixels left behind at ${frame.left}`);
+                    lefts.add(frame.left);
+                }
+                await page.keyboard.up(key);
+            }
+            return lefts.size >= 4;
+        }, 120);
+    } finally {
+        await close();
+    }
+});

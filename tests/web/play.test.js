@@ -1,0 +1,88 @@
+// A whole game in the page at a device pixel ratio of 2, through real key presses and clicks:
+// S starts it, the arrows take the ship to each of its bounds, a beam shows in the canvas
+// pixels, GAME OVER comes in pure red, and the beaten high score goes into the next game, which
+// START begins.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { open, painted, sprites, state, steerToBound, until } = require("./page.js");
+
+// Every picture is drawn in these flat colours, and the notice in pure red: a pixel of any other
+// colour is a blend of neighbours.
+const kPalette = new Set(["0,0,0", "255,255,255", "255,0,0", "255,255,0", "0,255,0", "0,0,255",
+    "0,255,255", "255,0,255", "128,128,64"]);
+
+test("a whole game at ratio 2, started with S and again with START", { timeout: 600_000 }, async () => {
+    const { page, close } = await open({ ratio: 2 });
+    try {
+        const first = await painted(page);
+        assert.equal(first.width, 810, "the field's backing store is at device resolution");
+        assert.equal(first.height, 810);
+        for (const colour of Object.keys(first.colours)) assert.ok(kPalette.has(colour), `blended pixel ${colour}`);
+        assert.deepEqual(sprites(first.view).ship, { visible: true, left: 192, top: 336 });
+
+        await page.keyboard.press("KeyS");
+        await until("a game after S", async () => !(await state(page)).GameoverFlag);
+
+        // The bounds the rules keep the ship within, from its start at 2880, 5040 in steps of 200.
+        assert.equal(await steerToBound(page, "ArrowLeft", "Left"), 80);
+        const left = await painted(page, [0, 0, 60, 405]);
+        assert.ok(left.colours["0,255,0"] > 0, "the ship is painted at the left bound");
+        assert.equal(sprites(left.view).ship.left, 5);
+        assert.equal(await steerToBound(page, "ArrowRight", "Left"), 5280);
+        assert.equal(await steerToBound(page, "ArrowDown", "Top"), 5240);
+        assert.equal(await steerToBound(page, "ArrowUp", "Top"), 40);
+        await steerToBound(page, "ArrowDown", "Top");
+
+        // A beam in flight shows as its red bar framed in white, each picture pixel a 2 x 2 block,
+        // wherever no enemy or explosion covers it.
+        await until("a beam in the canvas pixels", async () => {
+            if (!(await state(page)).BeemFlag) await page.keyboard.press("Space");
+            const shot = await painted(page, 1);
+            const beem = sprites(shot.view).beem;
+            if (!beem.visible) return false;
+            const others = Object.entries(sprites(shot.view)).filter(([name, s]) =>
+                name !== "ship" && name !== "beem" && s.visible &&
+                Math.abs(s.left - beem.left) < 45 && Math.abs(s.top - beem.top) < 55);
+            if (others.length) return false;
+            return shot.colours["255,0,0"] === 30 * 4 && shot.colours["255,255,255"] === 25 * 4;
+        });
+
+        // Up among the arriving enemies, firing all the while: hits, then three crashes. A game
+        // without a hit beats no high score; then another.
+        let score = 0;
+        for (let game = 0; game < 5 && score === 0; ++game) {
+            if (game > 0) await page.keyboard.press("KeyS");
+            await steerToBound(page, "ArrowUp", "Top");
+            await until("GAME OVER", async () => {
+                const now = await state(page);
+                if (now.GameoverFlag) return true;
+                if (!now.BeemFlag) await page.keyboard.press("Space");
+                return false;
+            }, 300);
+            score = (await state(page)).Score;
+        }
+        assert.ok(score > 0, "no game scored");
+        const notice = await until("GAME OVER painted", async () => {
+            const shot = await painted(page, [80, 168, 281, 65]);
+            return shot.view[1] === 1 && shot.colours["255,0,0"] > 500 * 4 && shot;
+        });
+        for (const colour of Object.keys(notice.colours)) assert.ok(kPalette.has(colour), `blended pixel ${colour}`);
+        assert.equal(await page.inputValue("#txtHiscore"), String(score));
+
+        await page.click("#cmdStart");
+        const next = await until("a game after START", async () => {
+            const now = await state(page);
+            return !now.GameoverFlag && now;
+        });
+        assert.equal(next.Hiscore, score, "the new game reads the high score from its box");
+        assert.equal(await page.inputValue("#txtScore"), "0");
+        assert.equal(await page.inputValue("#txtShipleft"), "3");
+        assert.equal(await page.inputValue("#txtHiscore"), String(score));
+        await until("GAME OVER gone", async () => (await painted(page, [80, 168, 281, 65])).view[1] === 0);
+        assert.equal(await page.evaluate(() => document.activeElement.id), "Picture1",
+            "a click leaves the focus on the play field");
+    } finally {
+        await close();
+    }
+});

@@ -1,0 +1,106 @@
+// The page is the window: titled "Zeltor", every control a real page element at its stored place,
+// the focus going round them in the stored tab order, keys by their place on the keyboard, the
+// arrows and Space neither scrolling the page nor moving the focus, held keys let go when the
+// page loses the focus, and CLOSE ending the game with an offer to start it again.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { open, state, until } = require("./page.js");
+
+test("the window's controls, focus and keys", { timeout: 300_000 }, async () => {
+    // Small enough that the page could scroll.
+    const { page, close } = await open({ viewport: { width: 420, height: 300 } });
+    try {
+        assert.equal(await page.title(), "Zeltor");
+        const places = await page.evaluate(() => {
+            const form = document.getElementById("frmZeltor").getBoundingClientRect();
+            const place = (id) => {
+                const r = document.getElementById(id).getBoundingClientRect();
+                return [r.left - form.left, r.top - form.top, r.width, r.height];
+            };
+            const canvas = document.getElementById("Picture1");
+            return {
+                form: [form.width, form.height],
+                field: place("Picture1"),
+                box: (() => {
+                    const r = canvas.parentElement.getBoundingClientRect();
+                    return [r.left - form.left, r.top - form.top, r.width, r.height];
+                })(),
+                ...Object.fromEntries(["lblHiscore", "txtHiscore", "lblScore", "txtScore", "lblShipleft",
+                    "txtShipleft", "cmdStart", "cmdClose"].map((id) => [id, place(id)])),
+                kinds: ["lblHiscore", "txtHiscore", "cmdStart"].map((id) => {
+                    const e = document.getElementById(id);
+                    return [e.tagName, e.readOnly ?? null, e.textContent || e.value];
+                }),
+                labelFor: document.getElementById("lblScore").control?.id,
+            };
+        });
+        assert.deepEqual(places.form, [502, 448]);
+        assert.deepEqual(places.box, [16, 8, 409, 409]);
+        assert.deepEqual(places.field, [18, 10, 405, 405]);
+        assert.deepEqual(places.lblHiscore, [440, 24, 57, 41]);
+        assert.deepEqual(places.txtHiscore, [440, 64, 57, 25]);
+        assert.deepEqual(places.lblScore, [440, 112, 57, 25]);
+        assert.deepEqual(places.txtScore, [440, 136, 57, 25]);
+        assert.deepEqual(places.lblShipleft, [440, 200, 57, 25]);
+        assert.deepEqual(places.txtShipleft, [440, 224, 57, 25]);
+        assert.deepEqual(places.cmdStart, [440, 352, 57, 33]);
+        assert.deepEqual(places.cmdClose, [440, 400, 57, 33]);
+        assert.deepEqual(places.kinds, [["LABEL", null, "HIGH SCORE"], ["INPUT", true, "0"], ["BUTTON", null, "START"]]);
+        assert.equal(places.labelFor, "txtScore");
+
+        // Tab goes round the controls in their stored order, from the play field.
+        const focused = () => page.evaluate(() => document.activeElement.id);
+        assert.equal(await focused(), "Picture1");
+        const order = [];
+        for (let i = 0; i < 5; ++i) {
+            await page.keyboard.press("Tab");
+            order.push(await focused());
+        }
+        assert.deepEqual(order, ["txtHiscore", "txtScore", "txtShipleft", "cmdStart", "cmdClose"]);
+        await page.keyboard.press("Shift+Tab");
+        assert.equal(await focused(), "cmdStart");
+
+        // On a button, the arrows and Space move neither the focus nor the page, and do not
+        // press it: no game starts. (Tab itself scrolled the button into sight.)
+        const scrolled = await page.evaluate(() => [scrollX, scrollY]);
+        for (const key of ["ArrowDown", "ArrowRight", "ArrowUp", "ArrowLeft", "Space"]) {
+            await page.keyboard.press(key);
+            assert.equal(await focused(), "cmdStart", key);
+            assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), scrolled, key);
+        }
+        assert.equal((await state(page)).GameoverFlag, true);
+
+        // S by its place: on a Russian layout the key gives 'ы', and still starts a game.
+        const cdp = await page.context().newCDPSession(page);
+        for (const type of ["keyDown", "keyUp"])
+            await cdp.send("Input.dispatchKeyEvent", { type, code: "KeyS", key: "ы", text: type === "keyDown" ? "ы" : undefined, windowsVirtualKeyCode: 0x53 });
+        await until("a game after S on another layout", async () => !(await state(page)).GameoverFlag);
+
+        // With the focus in a text box the arrows still steer, and the text stays.
+        await page.focus("#txtScore");
+        await page.keyboard.down("ArrowLeft");
+        await until("the ship steering left", async () => (await state(page)).ShipDX === -200);
+        await page.keyboard.type("99");
+        assert.equal(await page.inputValue("#txtScore"), "0");
+        // Losing the focus lets go of the held key, and the ship stops.
+        await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+        assert.equal((await state(page)).ShipDX, 0);
+        await page.keyboard.up("ArrowLeft");
+
+        // CLOSE: the game is gone, nothing more is scheduled, and the page offers a new start.
+        await page.click("#cmdClose");
+        await until("the page to say Zeltor has ended", () => page.isVisible("text=Zeltor has ended."));
+        assert.equal(await page.isVisible("#frmZeltor"), false);
+        assert.equal(await page.evaluate(() => zeltorPage.running()), false);
+        await page.click("text=Start Zeltor again");
+        await until("a new run", () => page.isVisible("#frmZeltor"));
+        const fresh = await state(page);
+        assert.equal(fresh.GameoverFlag, true);
+        assert.equal(fresh.Hiscore, 0);
+        assert.equal(await page.inputValue("#txtShipleft"), "3");
+        assert.equal(await focused(), "Picture1");
+    } finally {
+        await close();
+    }
+});
