@@ -1,6 +1,7 @@
 #include "qt/PlayField.h"
 
 #include "form/WindowDesign.h"
+#include "qt/DeviceGrid.h"
 #include "qt/TwipsToPixels.h"
 
 #include <QPaintEvent>
@@ -20,8 +21,10 @@ PlayField::PlayField(const ZeltorForm& form, QWidget* parent, SpritePictures pic
 
 void PlayField::sync() {
     const QPoint origin = contentsRect().topLeft();
+    const QPoint inWindow = mapTo(window(), origin);
+    const DeviceGrid grid = DeviceGrid::at(devicePixelRatioF());
     for (const QRect& rect : damage_.changes(form_))
-        update(rect.intersected(innerAreaRect()).translated(origin));
+        update(grid.cover(rect.translated(inWindow)).translated(-inWindow + origin));
 }
 
 void PlayField::paintEvent(QPaintEvent* event) {
