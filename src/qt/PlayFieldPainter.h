@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qt/PlayFieldLayers.h"
 #include "qt/SpritePictures.h"
 
 #include <QFont>
@@ -14,7 +15,6 @@ class QRegion;
 
 namespace zeltor {
 
-class Image;
 class ZeltorForm;
 
 // Paints the play field's inner area from the control model: the starfield, then the sprites
@@ -46,10 +46,8 @@ private:
 
     const AtRatio& atRatio(qreal ratio, const std::string& caption) const;
     QImage noticePicture(const QString& caption, qreal ratio) const;
-    static void paintArea(QPainter& painter, const ZeltorForm& form, const QRect& area,
+    static void paintArea(QPainter& painter, const PlayFieldLayers& layers, const QRect& area,
                           const AtRatio& at);
-    static void drawImage(QPainter& painter, const QRect& area, const Image& image,
-                          const QImage& picture);
 
     SpritePictures pictures_;
     QFont notice_;
