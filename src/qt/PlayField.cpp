@@ -4,6 +4,7 @@
 #include "qt/DeviceGrid.h"
 #include "qt/TwipsToPixels.h"
 
+#include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -34,6 +35,14 @@ void PlayField::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.translate(inner.topLeft());
     painter_.paint(painter, form_, event->region().translated(-inner.topLeft()));
+}
+
+void PlayField::focusInEvent(QFocusEvent* event) {
+    event->accept();
+}
+
+void PlayField::focusOutEvent(QFocusEvent* event) {
+    event->accept();
 }
 
 } // namespace zeltor
