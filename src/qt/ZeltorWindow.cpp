@@ -44,7 +44,7 @@ void place(QWidget& widget, const design::Control& stored) {
 
 // Opaque, in the face colour, left-aligned at the top, wrapping at blanks like the platform's
 // labels: "HIGH SCORE" is too wide for its label and breaks onto two lines.
-void setUpLabel(QLabel& label, const Label& model, const design::Control& stored, QLineEdit& box) {
+void setUpLabel(QLabel& label, const Label& model, const design::Control& stored, LockedBox& box) {
     place(label, stored);
     label.setText(text(model.Caption));
     label.setFont(ZeltorFonts::score());
@@ -58,13 +58,12 @@ void setUpLabel(QLabel& label, const Label& model, const design::Control& stored
 }
 
 // Locked: the box takes the focus and its text can be selected, but only the rules write it.
-void setUpBox(QLineEdit& box, const TextBox& model, const design::Control& stored,
+void setUpBox(LockedBox& box, const TextBox& model, const design::Control& stored,
               const Label& caption) {
     place(box, stored);
     box.setText(text(model.Text));
     box.setFont(ZeltorFonts::score());
     box.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box.setReadOnly(true);
     box.setAccessibleName(text(caption.Caption));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/RandomSource.h"
 #include "qt/DestroyedWindowWatch.h"
 #include "qt/KeyPreview.h"
+#include "qt/LockedBox.h"
 #include "qt/PlayField.h"
 #include "qt/ReplayDrive.h"
 #include "qt/SteeringKeyGuard.h"
@@ -105,9 +106,9 @@ private:
     QLabel lblScore_;
     QLabel lblShipleft_;
     PlayField picture1_;
-    QLineEdit txtHiscore_;
-    QLineEdit txtScore_;
-    QLineEdit txtShipleft_;
+    LockedBox txtHiscore_;
+    LockedBox txtScore_;
+    LockedBox txtShipleft_;
     QPushButton cmdStart_;
     QPushButton cmdClose_;
 
