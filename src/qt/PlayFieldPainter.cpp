@@ -16,6 +16,8 @@ namespace zeltor {
 namespace {
 
 const QColor kGameoverRed(255, 0, 0);
+// Left-aligned at the top of the label, on one line.
+constexpr int kNoticeFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
 
 // Each picture pixel becomes a block of device pixels, never a blend of its neighbours.
 QImage scaledTo(qreal ratio, const QImage& picture) {
@@ -89,9 +91,15 @@ const PlayFieldPainter::AtRatio& PlayFieldPainter::atRatio(qreal ratio,
     return scaled_;
 }
 
-// The caption in the notice font, left-aligned at the top of the label, on one line and cut off
-// at the label's edge. Each device pixel is either pure red or clear: the font engine may
-// smooth large letters whatever the font asks, so its coverage is cut at one half.
+QFont PlayFieldPainter::noticeFont(const QString& caption, qreal ratio) const {
+    const QSize label = pixelRect(design::lblGameover.place).size();
+    return ZeltorFonts::fitted(notice_, {{caption, label, kNoticeFlags}}, ratio);
+}
+
+// The caption in the notice font, left-aligned at the top of the label, on one line, every
+// letter inside the label also where another face stands in. Each device pixel is either pure red
+// or clear: the font engine may smooth large letters whatever the font asks, so its coverage is cut
+// at one half.
 QImage PlayFieldPainter::noticePicture(const QString& caption, qreal ratio) const {
     const QRect label(QPoint(0, 0), pixelRect(design::lblGameover.place).size());
     QImage notice(qRound(label.width() * ratio), qRound(label.height() * ratio),
@@ -102,9 +110,9 @@ QImage PlayFieldPainter::noticePicture(const QString& caption, qreal ratio) cons
         QPainter letters(&notice);
         letters.setRenderHint(QPainter::TextAntialiasing, false);
         letters.setRenderHint(QPainter::Antialiasing, false);
-        letters.setFont(notice_);
+        letters.setFont(noticeFont(caption, ratio));
         letters.setPen(kGameoverRed);
-        letters.drawText(label, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+        letters.drawText(label, kNoticeFlags, caption);
     }
     for (int y = 0; y < notice.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(notice.scanLine(y));

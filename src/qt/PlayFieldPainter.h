@@ -35,6 +35,10 @@ public:
     // rectangles would send every picture through span filling.
     void paint(QPainter& painter, const ZeltorForm& form, const QRegion& region) const;
 
+    // The font "GAME OVER" is drawn in at a device pixel ratio: the notice font, at a size at
+    // which a stand-in face keeps the caption inside its label.
+    QFont noticeFont(const QString& caption, qreal ratio) const;
+
 private:
     // The pictures and the notice at one device pixel ratio.
     struct AtRatio {

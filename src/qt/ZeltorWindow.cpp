@@ -11,9 +11,11 @@
 #include <QIcon>
 #include <QPalette>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <utility>
 
 namespace zeltor {
@@ -47,7 +49,6 @@ void place(QWidget& widget, const design::Control& stored) {
 void setUpLabel(QLabel& label, const Label& model, const design::Control& stored, LockedBox& box) {
     place(label, stored);
     label.setText(text(model.Caption));
-    label.setFont(ZeltorFonts::score());
     label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label.setWordWrap(true);
     label.setAutoFillBackground(true);
@@ -62,7 +63,6 @@ void setUpBox(LockedBox& box, const TextBox& model, const design::Control& store
               const Label& caption) {
     place(box, stored);
     box.setText(text(model.Text));
-    box.setFont(ZeltorFonts::score());
     box.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box.setAccessibleName(text(caption.Caption));
 }
@@ -130,6 +130,8 @@ ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
     // focused control.
     create();
     preview_.watch(windowHandle());
+    fitScoreFont();
+    connect(windowHandle(), &QWindow::screenChanged, this, &ZeltorWindow::fitScoreFont);
 }
 
 void ZeltorWindow::buildControls() {
@@ -179,6 +181,22 @@ void ZeltorWindow::buildTabOrder() {
     for (std::size_t i = 1; i < stops.size(); ++i)
         setTabOrder(stops[i - 1].second, stops[i].second);
     stops.front().second->setFocus();
+}
+
+// Where a face other than the stored one stands in, it may be wider: the whole column takes the
+// size at which every caption keeps all its letters inside its label on this screen.
+void ZeltorWindow::fitScoreFont() {
+    const auto caption = [](const QLabel& label) {
+        const int wrap = label.wordWrap() ? Qt::TextWordWrap : 0;
+        return ZeltorFonts::Caption{label.text(), label.size(),
+                                    static_cast<int>(label.alignment()) | wrap};
+    };
+    const QFont font = ZeltorFonts::fitted(
+        ZeltorFonts::score(), {caption(lblHiscore_), caption(lblScore_), caption(lblShipleft_)},
+        devicePixelRatioF());
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             &lblHiscore_, &lblScore_, &lblShipleft_, &txtHiscore_, &txtScore_, &txtShipleft_})
+        control->setFont(font);
 }
 
 void ZeltorWindow::record(script::ScriptRecorder::LineSink sink) {

@@ -69,6 +69,7 @@ protected:
 private:
     void buildControls();
     void buildTabOrder();
+    void fitScoreFont();
 
     // Raises one of the window's events, shows its outcome and sets the timer drive's alarm
     // afresh, since a handler may start, stop or re-time any timer. First the timer clock moves
