@@ -68,9 +68,9 @@ field_shown() {
     mkdir -p "$WORK/shots"
     rm -f "$WORK/shots/"*.png
     (cd "$WORK/shots" && timeout 60 weston-screenshooter >/dev/null 2>&1) || return 1
-    local shot
-    shot=$(ls "$WORK/shots/"*.png 2>/dev/null | head -n 1)
-    [ -n "$shot" ] || return 1
+    local shots=("$WORK/shots/"*.png)
+    local shot=${shots[0]}
+    [ -e "$shot" ] || return 1
     local green
     green=$(convert "$shot" -fill black +opaque '#00FF00' -format '%@' info:)
     [[ "$green" =~ \+([0-9]+)\+([0-9]+)$ ]] || return 1
