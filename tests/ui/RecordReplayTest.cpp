@@ -1,6 +1,5 @@
 #include "ShownWindow.h"
 
-#include "script/Recording.h"
 #include "script/ScriptRunner.h"
 
 #include <QPushButton>
@@ -8,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,9 +35,8 @@ RunnerRun runRunner(const std::string& script) {
     return run;
 }
 
-script::Recording recordingOf(const std::string& script) {
-    std::istringstream in(script);
-    return script::readRecording(in);
+std::unique_ptr<std::istream> recordingOf(const std::string& script) {
+    return std::make_unique<std::istringstream>(script);
 }
 
 class UiRecording : public ShownWindow {
