@@ -11,6 +11,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-ipafont-gothic fonts-liberation \
 	xvfb xauth xdotool x11-utils imagemagick weston qt6-wayland \
+	dbus-daemon at-spi2-core python3-dbus \
 	dpkg-dev file appstream desktop-file-utils lintian man-db \
 	clang libclang-rt-14-dev clang-format
 
