@@ -54,6 +54,10 @@ ship_x=${BASH_REMATCH[1]}
 ship_y=${BASH_REMATCH[2]}
 
 printf 'seed 1\nadvance 5000\nclick close\n' >"$WORK/close.zsim"
+# Under the sanitizers, the Wayland client library and Qt's plugin for it keep a few hundred
+# bytes until the process ends, some from a plugin already unloaded and so past naming in a
+# suppression: leaks are looked for in the runs under X, not here.
+if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0; fi
 (
     env -u DISPLAY QT_QPA_PLATFORM=wayland "$ZELTOR" --replay "$WORK/close.zsim" \
         >"$WORK/game.out" 2>"$WORK/game.log" </dev/null &
@@ -72,7 +76,7 @@ field_shown() {
     local shot=${shots[0]}
     [ -e "$shot" ] || return 1
     local green
-    green=$(convert "$shot" -fill black +opaque '#00FF00' -format '%@' info:)
+    green=$(convert "$shot" -fill black +opaque '#00FF00' -format '%@' info: 2>/dev/null)
     [[ "$green" =~ \+([0-9]+)\+([0-9]+)$ ]] || return 1
     local x=$((BASH_REMATCH[1] - ship_x - 192)) y=$((BASH_REMATCH[2] - ship_y - 336))
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] || return 1
