@@ -44,16 +44,17 @@ QFont gothic(int points, int weight) {
 }
 
 // Whether the caption, drawn in the font as its label lays it out but without the label's clip,
-// leaves ink only on device pixels wholly inside the label.
+// leaves ink only on device pixels wholly inside the label. The canvas leaves room for ink that
+// spills out on every side, as much as the label is high (more than the gap between two
+// letters), and keeps coverage only: it lives for a moment, but a peak of memory stays a peak.
 bool fits(const QFont& font, const ZeltorFonts::Caption& caption, qreal ratio) {
-    // Room around the label on every side for ink that spills out of it.
     const QSize label = caption.label;
-    const QPoint at(label.width(), label.height());
-    QImage canvas(static_cast<int>(std::ceil(3 * label.width() * ratio)),
-                  static_cast<int>(std::ceil(3 * label.height() * ratio)),
-                  QImage::Format_ARGB32_Premultiplied);
+    const int room = label.height();
+    const QPoint at(room, room);
+    QImage canvas(static_cast<int>(std::ceil((label.width() + 2 * room) * ratio)),
+                  static_cast<int>(std::ceil(3 * label.height() * ratio)), QImage::Format_Alpha8);
     canvas.setDevicePixelRatio(ratio);
-    canvas.fill(Qt::transparent);
+    canvas.fill(0);
     {
         QPainter painter(&canvas);
         painter.setFont(font);
@@ -65,10 +66,9 @@ bool fits(const QFont& font, const ZeltorFonts::Caption& caption, qreal ratio) {
     const int right = static_cast<int>(std::floor((at.x() + label.width()) * ratio));
     const int bottom = static_cast<int>(std::floor((at.y() + label.height()) * ratio));
     for (int y = 0; y < canvas.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        const uchar* row = canvas.constScanLine(y);
         for (int x = 0; x < canvas.width(); ++x)
-            if (qAlpha(row[x]) != 0 && (x < left || x >= right || y < top || y >= bottom))
-                return false;
+            if (row[x] != 0 && (x < left || x >= right || y < top || y >= bottom)) return false;
     }
     return true;
 }
