@@ -15,11 +15,11 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	xvfb xauth xdotool x11-utils imagemagick weston qt6-wayland \
 	dbus-daemon at-spi2-core python3-dbus \
 	dpkg-dev file appstream desktop-file-utils lintian man-db \
-	clang libclang-rt-14-dev clang-format time
+	clang libclang-rt-14-dev clang-format time shellcheck
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-sanitize check-format check-layers bench sim fuzz package clean
+.PHONY: all deps configure build run test test-sanitize check-format check-layers check-shell bench sim fuzz package clean
 
 all: build
 
@@ -77,6 +77,10 @@ bench: deps
 # A Debian package of the game, $(BUILD)/zeltor_<version>_<arch>.deb.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# Every tracked shell script through shellcheck; .shellcheckrc lets it follow what they source.
+check-shell: deps
+	git ls-files -z '*.sh' .ci/run | xargs -0 shellcheck
 
 # No source of src/ includes a header of a layer above its own (platform <- form <- game <-
 # script <- qt); each one that does is named with the line.
