@@ -12,7 +12,8 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-ipafont-gothic fonts-liberation \
-	xvfb xauth xdotool x11-utils imagemagick \
+	xvfb xauth xdotool x11-utils imagemagick weston qt6-wayland \
+	dbus-daemon at-spi2-core python3-dbus \
 	dpkg-dev file appstream desktop-file-utils lintian man-db \
 	clang libclang-rt-14-dev clang-format time locales shellcheck
 

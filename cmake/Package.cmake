@@ -47,5 +47,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # score column and "GAME OVER" ask for is not linked, so it is named by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)
+# On a Wayland desktop the window opens as a native client with Qt's Wayland plugin; without it
+# Qt falls back to X through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 
 include(CPack)

@@ -1,8 +1,10 @@
 #include "qt/PlayField.h"
 
 #include "form/WindowDesign.h"
+#include "qt/DeviceGrid.h"
 #include "qt/TwipsToPixels.h"
 
+#include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -20,8 +22,10 @@ PlayField::PlayField(const ZeltorForm& form, QWidget* parent, SpritePictures pic
 
 void PlayField::sync() {
     const QPoint origin = contentsRect().topLeft();
+    const QPoint inWindow = mapTo(window(), origin);
+    const DeviceGrid grid = DeviceGrid::at(devicePixelRatioF());
     for (const QRect& rect : damage_.changes(form_))
-        update(rect.intersected(innerAreaRect()).translated(origin));
+        update(grid.cover(rect.translated(inWindow)).translated(-inWindow + origin));
 }
 
 void PlayField::paintEvent(QPaintEvent* event) {
@@ -31,6 +35,14 @@ void PlayField::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.translate(inner.topLeft());
     painter_.paint(painter, form_, event->region().translated(-inner.topLeft()));
+}
+
+void PlayField::focusInEvent(QFocusEvent* event) {
+    event->accept();
+}
+
+void PlayField::focusOutEvent(QFocusEvent* event) {
+    event->accept();
 }
 
 } // namespace zeltor

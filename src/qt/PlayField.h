@@ -25,6 +25,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The field shows no sign of the focus, so the focus coming or going changes nothing on
+    // screen and repaints nothing: Qt's own handlers would repaint the whole field.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     const ZeltorForm& form_;

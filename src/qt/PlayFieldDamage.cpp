@@ -1,9 +1,5 @@
 #include "qt/PlayFieldDamage.h"
 
-#include "form/WindowDesign.h"
-#include "form/ZeltorForm.h"
-#include "qt/TwipsToPixels.h"
-
 #include <cstddef>
 
 namespace zeltor {
@@ -11,16 +7,10 @@ namespace zeltor {
 PlayFieldDamage::PlayFieldDamage(const ZeltorForm& form) : last_(snapshot(form)) {}
 
 PlayFieldDamage::Snapshot PlayFieldDamage::snapshot(const ZeltorForm& form) {
+    const PlayFieldLayers layers = playFieldLayers(form);
     Snapshot shown;
-    std::size_t next = 0;
-    const auto add = [&](const Image& image) { shown[next++] = {pixelRect(image), image.Visible}; };
-    add(form.imgShip);
-    add(form.imgBeem);
-    for (const Image& enemy : form.imgEnemy)
-        add(enemy);
-    add(form.imgEnemyBom);
-    add(form.imgShipBom);
-    shown[next] = {pixelRect(design::lblGameover.place), form.lblGameover.Visible};
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        shown[i] = {layers[i].place, layers[i].visible};
     return shown;
 }
 

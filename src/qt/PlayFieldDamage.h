@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qt/PlayFieldLayers.h"
+
 #include <QRect>
 
 #include <array>
@@ -25,8 +27,7 @@ private:
         QRect rect;
         bool visible = false;
     };
-    // The nine images and the label.
-    using Snapshot = std::array<Shown, 10>;
+    using Snapshot = std::array<Shown, kPlayFieldLayers>;
 
     static Snapshot snapshot(const ZeltorForm& form);
 

@@ -2,6 +2,7 @@
 
 #include "form/WindowDesign.h"
 #include "form/ZeltorForm.h"
+#include "qt/PlayFieldLayers.h"
 #include "qt/TwipsToPixels.h"
 #include "qt/ZeltorFonts.h"
 
@@ -15,6 +16,8 @@ namespace zeltor {
 namespace {
 
 const QColor kGameoverRed(255, 0, 0);
+// Left-aligned at the top of the label, on one line.
+constexpr int kNoticeFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
 
 // Each picture pixel becomes a block of device pixels, never a blend of its neighbours.
 QImage scaledTo(qreal ratio, const QImage& picture) {
@@ -38,19 +41,20 @@ void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form) const {
 void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form,
                              const QRegion& region) const {
     const AtRatio& at = atRatio(painter.device()->devicePixelRatio(), form.lblGameover.Caption);
+    const PlayFieldLayers layers = playFieldLayers(form);
     painter.save();
     // One picture pixel to one pixel block at any device pixel ratio: never blend when scaling.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect inner = innerAreaRect();
     for (const QRect& rect : region) {
         const QRect area = rect.intersected(inner);
-        if (!area.isEmpty()) paintArea(painter, form, area, at);
+        if (!area.isEmpty()) paintArea(painter, layers, area, at);
     }
     painter.restore();
 }
 
-void PlayFieldPainter::paintArea(QPainter& painter, const ZeltorForm& form, const QRect& area,
-                                 const AtRatio& at) {
+void PlayFieldPainter::paintArea(QPainter& painter, const PlayFieldLayers& layers,
+                                 const QRect& area, const AtRatio& at) {
     painter.setClipRect(area);
     // The starfield's 4 right columns and 3 bottom rows fall outside the inner area. The part
     // to copy is given in the picture's own pixels, the device's.
@@ -59,16 +63,14 @@ void PlayFieldPainter::paintArea(QPainter& painter, const ZeltorForm& form, cons
         QRectF(area), at.pictures.starfield,
         QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
 
-    // Back to front; "GAME OVER" shows only its letters, the label's background is transparent.
-    drawImage(painter, area, form.imgShip, at.pictures.ship);
-    drawImage(painter, area, form.imgBeem, at.pictures.beem);
-    for (const Image& enemy : form.imgEnemy)
-        drawImage(painter, area, enemy, at.pictures.enemy);
-    const QRect label = pixelRect(design::lblGameover.place);
-    if (form.lblGameover.Visible && label.intersects(area))
-        painter.drawImage(label.topLeft(), at.notice);
-    drawImage(painter, area, form.imgEnemyBom, at.pictures.enemyBom);
-    drawImage(painter, area, form.imgShipBom, at.pictures.shipBom);
+    // Back to front, each picture opaque at its own size: over a star or another sprite the
+    // whole rectangle hides what lies beneath. "GAME OVER" shows only its letters, the label's
+    // background is transparent.
+    for (const PlayFieldLayer& layer : layers) {
+        if (!layer.visible || !layer.place.intersects(area)) continue;
+        painter.drawImage(layer.place.topLeft(),
+                          layer.picture ? at.pictures.*layer.picture : at.notice);
+    }
 }
 
 // Compares the caption without copying it, so that a paint allocates nothing.
@@ -89,9 +91,15 @@ const PlayFieldPainter::AtRatio& PlayFieldPainter::atRatio(qreal ratio,
     return scaled_;
 }
 
-// The caption in the notice font, left-aligned at the top of the label, on one line and cut off
-// at the label's edge. Each device pixel is either pure red or clear: the font engine may
-// smooth large letters whatever the font asks, so its coverage is cut at one half.
+QFont PlayFieldPainter::noticeFont(const QString& caption, qreal ratio) const {
+    const QSize label = pixelRect(design::lblGameover.place).size();
+    return ZeltorFonts::fitted(notice_, {{caption, label, kNoticeFlags}}, ratio);
+}
+
+// The caption in the notice font, left-aligned at the top of the label, on one line, every
+// letter inside the label also where another face stands in. Each device pixel is either pure red
+// or clear: the font engine may smooth large letters whatever the font asks, so its coverage is cut
+// at one half.
 QImage PlayFieldPainter::noticePicture(const QString& caption, qreal ratio) const {
     const QRect label(QPoint(0, 0), pixelRect(design::lblGameover.place).size());
     QImage notice(qRound(label.width() * ratio), qRound(label.height() * ratio),
@@ -102,9 +110,9 @@ QImage PlayFieldPainter::noticePicture(const QString& caption, qreal ratio) cons
         QPainter letters(&notice);
         letters.setRenderHint(QPainter::TextAntialiasing, false);
         letters.setRenderHint(QPainter::Antialiasing, false);
-        letters.setFont(notice_);
+        letters.setFont(noticeFont(caption, ratio));
         letters.setPen(kGameoverRed);
-        letters.drawText(label, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+        letters.drawText(label, kNoticeFlags, caption);
     }
     for (int y = 0; y < notice.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(notice.scanLine(y));
@@ -112,16 +120,6 @@ QImage PlayFieldPainter::noticePicture(const QString& caption, qreal ratio) cons
             row[x] = qAlpha(row[x]) >= 128 ? kGameoverRed.rgb() : qRgba(0, 0, 0, 0);
     }
     return notice.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
-// Opaque, at the picture's own size: over a star or another sprite the whole rectangle hides
-// what lies beneath.
-void PlayFieldPainter::drawImage(QPainter& painter, const QRect& area, const Image& image,
-                                 const QImage& picture) {
-    if (!image.Visible) return;
-    const QRect place = pixelRect(image);
-    if (!place.intersects(area)) return;
-    painter.drawImage(place.topLeft(), picture);
 }
 
 } // namespace zeltor

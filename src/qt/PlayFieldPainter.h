@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qt/PlayFieldLayers.h"
 #include "qt/SpritePictures.h"
 
 #include <QFont>
@@ -14,7 +15,6 @@ class QRegion;
 
 namespace zeltor {
 
-class Image;
 class ZeltorForm;
 
 // Paints the play field's inner area from the control model: the starfield, then the sprites
@@ -35,6 +35,10 @@ public:
     // rectangles would send every picture through span filling.
     void paint(QPainter& painter, const ZeltorForm& form, const QRegion& region) const;
 
+    // The font "GAME OVER" is drawn in at a device pixel ratio: the notice font, at a size at
+    // which a stand-in face keeps the caption inside its label.
+    QFont noticeFont(const QString& caption, qreal ratio) const;
+
 private:
     // The pictures and the notice at one device pixel ratio.
     struct AtRatio {
@@ -46,10 +50,8 @@ private:
 
     const AtRatio& atRatio(qreal ratio, const std::string& caption) const;
     QImage noticePicture(const QString& caption, qreal ratio) const;
-    static void paintArea(QPainter& painter, const ZeltorForm& form, const QRect& area,
+    static void paintArea(QPainter& painter, const PlayFieldLayers& layers, const QRect& area,
                           const AtRatio& at);
-    static void drawImage(QPainter& painter, const QRect& area, const Image& image,
-                          const QImage& picture);
 
     SpritePictures pictures_;
     QFont notice_;

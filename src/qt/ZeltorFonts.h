@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
+#include <QString>
+
+#include <vector>
 
 namespace zeltor {
 
@@ -13,6 +17,20 @@ public:
     static QFont score();
     // "GAME OVER": 36 points, normal weight, drawn in flat colour like the pictures.
     static QFont notice();
+
+    // A caption and the label that shows it: the label's size in pixels and the flags by which
+    // it lays the caption out (alignment, one line or wrapped at blanks).
+    struct Caption {
+        QString text;
+        QSize label;
+        int flags;
+    };
+
+    // `font` itself where its face is the stored one. Where another face stands in, that face
+    // at the largest pixel size not above the font's own at which every caption, drawn at the
+    // device pixel ratio, keeps every letter inside its label. Measured once for each face,
+    // font, set of captions and ratio.
+    static QFont fitted(const QFont& font, const std::vector<Caption>& captions, qreal ratio);
 };
 
 } // namespace zeltor

@@ -12,9 +12,11 @@
 #include <QIcon>
 #include <QPalette>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <utility>
 
 namespace zeltor {
@@ -45,10 +47,9 @@ void place(QWidget& widget, const design::Control& stored) {
 
 // Opaque, in the face colour, left-aligned at the top, wrapping at blanks like the platform's
 // labels: "HIGH SCORE" is too wide for its label and breaks onto two lines.
-void setUpLabel(QLabel& label, const Label& model, const design::Control& stored, QLineEdit& box) {
+void setUpLabel(QLabel& label, const Label& model, const design::Control& stored, LockedBox& box) {
     place(label, stored);
     label.setText(text(model.Caption));
-    label.setFont(ZeltorFonts::score());
     label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label.setWordWrap(true);
     label.setAutoFillBackground(true);
@@ -59,13 +60,11 @@ void setUpLabel(QLabel& label, const Label& model, const design::Control& stored
 }
 
 // Locked: the box takes the focus and its text can be selected, but only the rules write it.
-void setUpBox(QLineEdit& box, const TextBox& model, const design::Control& stored,
+void setUpBox(LockedBox& box, const TextBox& model, const design::Control& stored,
               const Label& caption) {
     place(box, stored);
     box.setText(text(model.Text));
-    box.setFont(ZeltorFonts::score());
     box.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box.setReadOnly(true);
     box.setAccessibleName(text(caption.Caption));
 }
 
@@ -135,6 +134,8 @@ ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
     // focused control.
     create();
     preview_.watch(windowHandle());
+    fitScoreFont();
+    connect(windowHandle(), &QWindow::screenChanged, this, &ZeltorWindow::fitScoreFont);
 }
 
 void ZeltorWindow::buildControls() {
@@ -184,6 +185,22 @@ void ZeltorWindow::buildTabOrder() {
     for (std::size_t i = 1; i < stops.size(); ++i)
         setTabOrder(stops[i - 1].second, stops[i].second);
     stops.front().second->setFocus();
+}
+
+// Where a face other than the stored one stands in, it may be wider: the whole column takes the
+// size at which every caption keeps all its letters inside its label on this screen.
+void ZeltorWindow::fitScoreFont() {
+    const auto caption = [](const QLabel& label) {
+        const int wrap = label.wordWrap() ? Qt::TextWordWrap : 0;
+        return ZeltorFonts::Caption{label.text(), label.size(),
+                                    static_cast<int>(label.alignment()) | wrap};
+    };
+    const QFont font = ZeltorFonts::fitted(
+        ZeltorFonts::score(), {caption(lblHiscore_), caption(lblScore_), caption(lblShipleft_)},
+        devicePixelRatioF());
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             &lblHiscore_, &lblScore_, &lblShipleft_, &txtHiscore_, &txtScore_, &txtShipleft_})
+        control->setFont(font);
 }
 
 void ZeltorWindow::record(script::ScriptRecorder::LineSink sink) {

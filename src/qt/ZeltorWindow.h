@@ -4,6 +4,7 @@
 #include "platform/RandomSource.h"
 #include "qt/DestroyedWindowWatch.h"
 #include "qt/KeyPreview.h"
+#include "qt/LockedBox.h"
 #include "qt/PlayField.h"
 #include "qt/ReplayDrive.h"
 #include "qt/SteeringKeyGuard.h"
@@ -73,6 +74,7 @@ protected:
 private:
     void buildControls();
     void buildTabOrder();
+    void fitScoreFont();
 
     // The one way in for every command: to the recording, if any, then to the rules; then the
     // outcome shows. Whether the window is still open.
@@ -108,9 +110,9 @@ private:
     QLabel lblScore_;
     QLabel lblShipleft_;
     PlayField picture1_;
-    QLineEdit txtHiscore_;
-    QLineEdit txtScore_;
-    QLineEdit txtShipleft_;
+    LockedBox txtHiscore_;
+    LockedBox txtScore_;
+    LockedBox txtShipleft_;
     QPushButton cmdStart_;
     QPushButton cmdClose_;
 

@@ -33,6 +33,8 @@ echo "Depends: $depends"
 for package in libqt6core6 libqt6gui6 libqt6widgets6 fonts-ipafont-gothic; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "the package does not depend on $package"
 done
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] ||
+    fail "the package recommends \"$(dpkg-deb -f "$deb" Recommends)\", not qt6-wayland"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] ||
     fail "the maintainer is \"$(dpkg-deb -f "$deb" Maintainer)\", not \"$maintainer\""

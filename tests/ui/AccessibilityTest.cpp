@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 
+#include <string>
+
 namespace zeltor::test {
 namespace {
 
@@ -51,6 +53,51 @@ TEST_F(UiAccessibility, BoxesAreLabelledByTheirLabels) {
         const auto labels = box->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1);
         EXPECT_EQ(labels.front().first->object(), &control(c.label));
+    }
+}
+
+// Screen readers read the locked boxes but cannot rewrite them, as the keyboard cannot: each
+// box reports read-only and not editable, offers no editing, and a new value (what AT-SPI's
+// SetTextContents and InsertText become) leaves the box and the rules' text as they were. Once
+// the high-score box showed "zzabc" while the rules still had "0". Reading the text and
+// selecting it still work.
+TEST_F(UiAccessibility, LockedBoxesRefuseEditsFromScreenReaders) {
+    window.form().txtScore.Text = "600";
+    window.syncView();
+    const struct {
+        const char* box;
+        const TextBox& model;
+    } boxes[] = {{"txtHiscore", window.form().txtHiscore},
+                 {"txtScore", window.form().txtScore},
+                 {"txtShipleft", window.form().txtShipleft}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box);
+        auto& box = control<QLineEdit>(b.box);
+        const QString shown = box.text();
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_TRUE(accessible->state().readOnly);
+        EXPECT_FALSE(accessible->state().editable);
+        EXPECT_TRUE(accessible->state().focusable);
+        EXPECT_EQ(accessible->editableTextInterface(), nullptr);
+
+        accessible->setText(QAccessible::Value, QStringLiteral("zzabc"));
+        if (QAccessibleEditableTextInterface* editable = accessible->editableTextInterface()) {
+            editable->insertText(0, QStringLiteral("zz"));
+            editable->replaceText(0, 1, QStringLiteral("abc"));
+            editable->deleteText(0, 1);
+        }
+        window.syncView();
+        EXPECT_EQ(box.text(), shown);
+        EXPECT_EQ(accessible->text(QAccessible::Value), shown);
+        EXPECT_EQ(QString::fromStdString(b.model.Text), shown);
+
+        QAccessibleTextInterface* text = accessible->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(0, text->characterCount()), shown);
+        text->setSelection(0, 0, 1);
+        EXPECT_EQ(box.selectedText(), shown.left(1));
+        EXPECT_EQ(text->selectionCount(), 1);
     }
 }
 

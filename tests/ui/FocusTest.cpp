@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPaintEvent>
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,21 @@ namespace zeltor::test {
 namespace {
 
 using UiFocus = ShownWindow;
+
+// Counts the device-independent pixels a widget is asked to paint.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget& widget) { widget.installEventFilter(this); }
+    int pixels = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                pixels += rect.width() * rect.height();
+        return false;
+    }
+};
 
 // At first display the focus is on the play field, the first control in tab order.
 TEST_F(UiFocus, FocusStartsOnThePlayField) {
@@ -62,6 +78,31 @@ TEST_F(UiFocus, ArrowKeysSteerAndLeaveTheFocusWhereItWas) {
         }
     }
     EXPECT_FALSE(window.form().unloaded());
+}
+
+// The play field shows no sign of the focus, so the focus coming and going repaints none of
+// it: once each change repainted the whole 409 x 409 field.
+TEST_F(UiFocus, FocusChangesRepaintNothingOfThePlayField) {
+    QWidget& field = control("Picture1");
+    ASSERT_EQ(focusedName(), "Picture1");
+    QApplication::processEvents();
+    PaintedArea painted(field);
+    QTest::keyClick(handle(), Qt::Key_Tab);
+    ASSERT_EQ(focusedName(), "txtHiscore");
+    QApplication::processEvents();
+    QTest::keyClick(handle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focusedName(), "Picture1");
+    field.clearFocus();
+    field.setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(painted.pixels, 0);
+
+    // What does change still shows: a sprite that moves.
+    window.form().imgEnemy(0).Visible = true;
+    window.syncView();
+    QApplication::processEvents();
+    EXPECT_GE(painted.pixels, 41 * 51);
 }
 
 // A keyboard player tabs to START and presses it with the space bar, steers, fires: the game

@@ -1,11 +1,13 @@
 #include "PaintedForm.h"
 #include "QtPrinters.h"
 
+#include "qt/DeviceGrid.h"
 #include "qt/PlayFieldDamage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -72,6 +74,36 @@ TEST(UiPlayFieldDamage, MovingSpriteGivesOldAndNewRectangles) {
 
     ship.Visible = false;
     EXPECT_EQ(damage.changes(painted.form), std::vector<QRect>({{178, 322, 41, 51}}));
+}
+
+// A repaint rectangle at a fractional device pixel ratio has its edges on device pixel edges
+// and reaches at least one device pixel beyond what changed; at a whole ratio it is what
+// changed.
+TEST(UiPlayFieldDamage, DeviceGridCoversWithWholeDevicePixels) {
+    const struct {
+        qreal ratio;
+        int step;
+    } cases[] = {{1, 1}, {2, 1}, {1.25, 4}, {1.5, 2}, {1.75, 4}, {1.3, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        const DeviceGrid grid = DeviceGrid::at(c.ratio);
+        EXPECT_EQ(grid.step(), c.step);
+        for (const QRect& rect : {QRect(18, 10, 41, 51), QRect(19, 13, 5, 11),
+                                  QRect(-3, -2, 41, 51), QRect(421, 415, 41, 51)}) {
+            const QRect cover = grid.cover(rect);
+            if (c.ratio == std::floor(c.ratio)) {
+                EXPECT_EQ(cover, rect);
+                continue;
+            }
+            EXPECT_TRUE(cover.contains(rect.adjusted(-1, -1, 1, 1)));
+            for (const int edge : {cover.left(), cover.top(), cover.x() + cover.width(),
+                                   cover.y() + cover.height()}) {
+                const qreal device = edge * c.ratio;
+                EXPECT_NEAR(device, std::round(device), 1e-6) << "edge " << edge;
+            }
+            EXPECT_LT(cover.width(), rect.width() + 2 + 2 * c.step) << "no more than needed";
+        }
+    }
 }
 
 } // namespace
