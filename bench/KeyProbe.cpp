@@ -13,7 +13,7 @@
 //     first report after which the sprite stands whole at another place of its row, notes the
 //     instant that report came in; then lets the key go.
 // Each press is a line on standard output, the monotonic clock in nanoseconds:
-//   press key=left pressed_ns=... shown_ns=... latency_ms=3.412
+//   press key=left from_x=210 to_x=197 pressed_ns=... shown_ns=... latency_ms=3.412
 //   lost key=right pressed_ns=...          (no move within 250 ms: a crash came between)
 // and at the end one line: presses=300 lost=2 restarts=1. A measurement, not part of the game.
 #include "XcbKeys.h"
@@ -43,7 +43,8 @@ constexpr int kSpriteW = 41;
 constexpr int kSpriteH = 51;
 constexpr std::int64_t kPeriodNs = 15'625'000;
 constexpr std::int64_t kGiveUpNs = 250'000'000;
-// How far one step of the sprite may go, in pixels, and a little more.
+// How far one step of the sprite may go, in pixels, and a little more: damage reports this
+// near the sprite's place on its row may show it moved.
 constexpr int kReach = 20;
 
 std::int64_t nowNs() {
@@ -103,6 +104,7 @@ public:
         const bool toLeft = x_ + kSpriteW / 2 > width_ / 2;
         const xcb_keycode_t key = toLeft ? left_ : right_;
         const char* name = toLeft ? "left" : "right";
+        const int from = x_;
 
         std::uniform_int_distribution<std::int64_t> spread(0, 4 * kPeriodNs - 1);
         if (!drain(nowNs() + 30'000'000 + spread(random))) return false;
@@ -115,9 +117,10 @@ public:
         if (xcb_connection_has_error(connection_) != 0) return false;
         if (shown) {
             ++measured_;
-            std::printf("press key=%s pressed_ns=%" PRId64 " shown_ns=%" PRId64
+            std::printf("press key=%s from_x=%d to_x=%d pressed_ns=%" PRId64 " shown_ns=%" PRId64
                         " latency_ms=%.3f\n",
-                        name, pressed, *shown, static_cast<double>(*shown - pressed) / 1e6);
+                        name, from, x_, pressed, *shown,
+                        static_cast<double>(*shown - pressed) / 1e6);
         } else {
             ++lost_;
             // The sprite stood still: no game runs, or a crash holds it.
@@ -230,7 +233,8 @@ private:
             if (!near) continue;
             const std::vector<std::uint32_t> band = row();
             if (standsAt(band, x_)) continue;
-            if (const std::optional<int> x = locate(band, x_ - kReach, x_ + kReach)) {
+            // Anywhere on the row: a probe held up for a tick or more finds it a step further.
+            if (const std::optional<int> x = locate(band, 0, width_)) {
                 x_ = *x;
                 return came;
             }
