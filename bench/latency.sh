@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The time from a key press to the first pixels that answer it, beside what the tick allows. In
 # an X server of its own, each ROUND runs in turn: Zeltor in a game; Zeltor's window again as
-# zeltor-tickprobe --start --grid shows it, which also tells when its ship ticks are due; and
+# zeltor-tickprobe --start --grid shows it (frames through the connection, as Zeltor sends them),
+# which also tells when its ship ticks are due; and
 # zeltor-floor --keys, the plain-xcb program that moves one sprite per tick, which tells the same.
 # zeltor-keyprobe presses an arrow key PRESSES times at random phases of the tick and takes the
 # instant of the window's first damage report that comes with the ship (or the sprite) at its
@@ -13,7 +14,8 @@
 # presses fell at random phases. Prints every run, then medians over the rounds with their
 # spread.
 #   bench/latency.sh [BUILD]     default build-bench
-#   ROUNDS (3), PRESSES (300) and TARGETS (zeltor tickprobe floor) set the runs.
+#   ROUNDS (3), PRESSES (300) and TARGETS (zeltor tickprobe floor; also tickprobe-shm, the tick
+#   probe with Qt's shared-memory images) set the runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/lib.sh"
@@ -31,7 +33,10 @@ done
 command_of() {
     case $1 in
     zeltor) echo "$build/zeltor" ;;
-    tickprobe) echo "$build/bench/zeltor-tickprobe --start --grid" ;;
+    # Zeltor turns Qt's shared-memory images off for itself unless the user has set
+    # QT_XCB_NO_MITSHM; the probe gets the same setting from here.
+    tickprobe) echo "env QT_XCB_NO_MITSHM=1 $build/bench/zeltor-tickprobe --start --grid" ;;
+    tickprobe-shm) echo "env -u QT_XCB_NO_MITSHM $build/bench/zeltor-tickprobe --start --grid" ;;
     floor) echo "$build/bench/zeltor-floor --keys" ;;
     *) die "no target called $1" ;;
     esac
@@ -54,7 +59,7 @@ target_window() {
     [ -n "$WID" ]
 }
 
-# One round of one target: lines of "LABEL ROUND N LOST MIN MEDIAN P95 P99" in the results.
+# One round of one target: lines of "LABEL ROUND N LOST MIN MEDIAN P95 P99 MEAN" in the results.
 # The latencies, and where the program tells its tick grid, the wait for the tick, the paint
 # and the model.
 summarise() {
@@ -65,10 +70,11 @@ summarise() {
         }
         # Nearest rank.
         function rank(a, k, q,   i) { i = int(q * k + 0.999999); if (i < 1) i = 1; return a[i] }
-        function row(label, a, k) {
+        function row(label, a, k,   i, sum) {
             sorted(a, k)
-            printf "%s %d %d %d %.3f %.3f %.3f %.3f\n", label, round, k, lost, a[1], rank(a, k, 0.5),
-                rank(a, k, 0.95), rank(a, k, 0.99)
+            for (i = 1; i <= k; i++) sum += a[i]
+            printf "%s %d %d %d %.3f %.3f %.3f %.3f %.3f\n", label, round, k, lost, a[1], rank(a, k, 0.5),
+                rank(a, k, 0.95), rank(a, k, 0.99), sum / k
         }
         # The model: the share of presses shown by x, over the paint times, with the wait uniform.
         function share(x,   i, s, f) {
@@ -98,10 +104,10 @@ summarise() {
             if (!k) exit
             row(name, latency, k)
             if (!n) exit
-            for (i = 1; i <= n; i++) m[i] = paint[i]
+            for (i = 1; i <= n; i++) { m[i] = paint[i]; mean += paint[i] / n }
             sorted(m, n)
-            printf "%s-model %d %d %d %.3f %.3f %.3f %.3f\n", name, round, n, lost, m[1], model(0.5),
-                model(0.95), model(0.99)
+            printf "%s-model %d %d %d %.3f %.3f %.3f %.3f %.3f\n", name, round, n, lost, m[1], model(0.5),
+                model(0.95), model(0.99), T / 2e6 + mean
             row(name "-paint", paint, n)
             row(name "-wait", wait, n)
         }' "$probed"
@@ -110,10 +116,14 @@ summarise() {
 label_of() {
     case $1 in
     zeltor) echo "Zeltor, in a game" ;;
-    tickprobe) echo "Zeltor's window in zeltor-tickprobe --start --grid" ;;
+    tickprobe) echo "Zeltor's window in zeltor-tickprobe --start --grid, QT_XCB_NO_MITSHM=1" ;;
     tickprobe-model) echo "the model: next 15.625 ms tick + the paint measured there" ;;
     tickprobe-paint) echo "the paint there: ship tick due → first damage report" ;;
-    tickprobe-wait) echo "the wait there: press → ship tick due (uniform: 7.81 / 14.84 / 15.47)" ;;
+    tickprobe-wait) echo "the wait there: press → ship tick due (uniform: 7.81 / 14.84 / 15.47 / 7.81)" ;;
+    tickprobe-shm) echo "the same with Qt's shared-memory images" ;;
+    tickprobe-shm-model) echo "the model: next tick + the paint measured there" ;;
+    tickprobe-shm-paint) echo "the paint there" ;;
+    tickprobe-shm-wait) echo "the wait there" ;;
     floor) echo "zeltor-floor --keys (plain xcb)" ;;
     floor-model) echo "the model: next 15.625 ms tick + the floor's paint" ;;
     floor-paint) echo "the floor's paint: tick due → first damage report" ;;
@@ -143,8 +153,8 @@ for ((round = 1; round <= rounds; round++)); do
 done
 
 echo
-echo "| window | presses (lost) | min | median | p95 | p99 |"
-echo "|---|---|---|---|---|---|"
+echo "| window | presses (lost) | min | median | p95 | p99 | mean |"
+echo "|---|---|---|---|---|---|---|"
 awk '!seen[$1]++ { print $1 }' "$results" | while read -r name; do
     awk -v n="$name" -v label="$(label_of "$name")" '
         function med(a, k,   i, j, t) {
@@ -156,9 +166,9 @@ awk '!seen[$1]++ { print $1 }' "$results" | while read -r name; do
             for (i = 2; i <= k; i++) { if (a[i] < lo) lo = a[i]; if (a[i] > hi) hi = a[i] }
             return k > 1 ? sprintf("%.2f ms (%.2f–%.2f)", med(a, k), lo, hi) : sprintf("%.2f ms", a[1])
         }
-        $1 == n { k++; count += $3; lost += $4; lo[k] = $5; md[k] = $6; p95[k] = $7; p99[k] = $8 }
+        $1 == n { k++; count += $3; lost += $4; lo[k] = $5; md[k] = $6; p95[k] = $7; p99[k] = $8; mn[k] = $9 }
         END {
-            printf "| %s | %d (%d) | %s | %s | %s | %s |\n", label, count, lost, cell(lo, k), cell(md, k),
-                cell(p95, k), cell(p99, k)
+            printf "| %s | %d (%d) | %s | %s | %s | %s | %s |\n", label, count, lost, cell(lo, k), cell(md, k),
+                cell(p95, k), cell(p99, k), cell(mn, k)
         }' "$results"
 done
