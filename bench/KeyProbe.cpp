@@ -5,13 +5,13 @@
 // pixels as its picture, then PRESSES times (300 unless given):
 //   - finds the sprite on its row, pressing S first when it is not there (a crash or a lost
 //     game; S starts the next one), and before the first press and after each lost one;
-//   - waits a random time, uniform over four periods of 15.625 ms, so that the press falls at
-//     an even spread of phases of the program's tick;
+//   - waits 30 ms and a random time, uniform over four periods of 15.625 ms, so that the press
+//     falls at an even spread of phases of the program's tick;
 //   - presses the arrow key towards the middle of the row through the X server's test
 //     extension and notes the instant;
-//   - takes the window's damage (the DAMAGE extension, a report for each drawing), and at the
-//     first report after which the sprite stands whole at another place of its row, notes the
-//     instant that report came in; then lets the key go.
+//   - takes the window's damage (the DAMAGE extension, a report for each drawing); at the first
+//     reports near the sprite after which it stands whole at another place of its row, notes
+//     the instant they came in; then lets the key go.
 // Each press is a line on standard output, the monotonic clock in nanoseconds:
 //   press key=left from_x=210 to_x=197 pressed_ns=... shown_ns=... latency_ms=3.412
 //   lost key=right pressed_ns=...          (no move within 250 ms: a crash came between)
