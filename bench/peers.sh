@@ -206,8 +206,8 @@ for ((round = 1; round <= rounds; round++)); do
     done
 done
 
-# The table: medians over the rounds, the spread in brackets; the ratio to xgalaga taken within
-# each round.
+# The table: medians over the rounds, the spread in brackets; the ratios to xgalaga, to the floor
+# and to ratio 1 taken within each round.
 echo
 echo "| program | own + X (% of a core) | ÷ xgalaga | ÷ floor | ÷ ratio 1 | written | wake-ups a second | peak RSS | mapped |"
 echo "|---|---|---|---|---|---|---|---|---|"
