@@ -40,7 +40,7 @@ command -v dbus-daemon >/dev/null || missing="$missing dbus"
 if [ -n "$missing" ]; then
     sudo=$([ "$(id -u)" -eq 0 ] || echo sudo)
     $sudo apt-get update -q >/dev/null
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2086 # one word per package
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing >/dev/null
 fi
 
@@ -94,8 +94,7 @@ label_of() {
 
 # Every program gets the same surroundings as on a desktop: a session bus and a runtime folder.
 export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -p "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 BUS_PID=""
 start_bus() {
     local out

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The private X server that the end-to-end and install tests, the measurements and the
 # screenshot script run the game in. Xvfb picks a free display itself and reports it, so runs
 # side by side never collide.
@@ -24,7 +25,8 @@ start_private_x() {
         echo "Xvfb did not start: $(cat "$folder/xvfb.log")" >&2
         return 1
     fi
-    export DISPLAY=":$(head -n 1 "$folder/display")"
+    DISPLAY=":$(head -n 1 "$folder/display")"
+    export DISPLAY
     if ! poll 60 xdpyinfo >/dev/null 2>&1; then
         echo "no X server on $DISPLAY" >&2
         return 1
@@ -37,3 +39,8 @@ stop_private_x() {
         wait "$XVFB_PID" 2>/dev/null || true
     fi
 }
+
+# The window's two buttons, at the middle of each in its client area (CLOSE: left 440 + 57/2,
+# top 400 + 33/2), for the scripts that click them with xdotool.
+# shellcheck disable=SC2034 # used by the scripts that source this
+START_X=468 START_Y=368 CLOSE_X=468 CLOSE_Y=416

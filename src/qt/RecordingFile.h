@@ -19,7 +19,6 @@ public:
     static std::unique_ptr<RecordingFile> open(const QString& path, bool replace, QString& error);
 
     void writeLine(const std::string& line);
-    bool failed() const { return failed_; }
 
 private:
     explicit RecordingFile(const QString& path) : file_(path) {}

@@ -58,7 +58,7 @@ expect 2 '' '^zeltor: --record and --replay do not go together$' \
     --record "$work/a" --replay "$work/b"
 expect 2 '' '^zeltor: --record needs a file name$' --record ""
 expect 2 '' "^zeltor: Missing value after '--record'\.$" --record
-[ ! -e "$work/a" ] && [ ! -e "$work/b" ] || { echo "FAIL: a refused command line created a file"; failed=1; }
+if [ -e "$work/a" ] || [ -e "$work/b" ]; then echo "FAIL: a refused command line created a file"; failed=1; fi
 
 # An existing file is kept, to the byte.
 echo "my notes" >"$work/notes.txt"

@@ -16,7 +16,7 @@ check_layout "" "$prefix" "$id" bin
 
 # Stripped means no debug information and no compiler stamps.
 sections=$(readelf -SW "$prefix/bin/zeltor" | grep -oE '\.(debug_[a-z_]+|comment|symtab)\b' | sort -u || true)
-[ -z "$sections" ] || fail "the installed binary keeps $(echo $sections) after --strip"
+[ -z "$sections" ] || fail "the installed binary keeps $(xargs <<<"$sections") after --strip"
 echo "bin/zeltor: stripped, $(stat -c %s "$prefix/bin/zeltor") bytes"
 
 [ -f "$prefix/share/doc/zeltor/LICENSE" ] || fail "no LICENSE under $prefix/share/doc/zeltor"

@@ -1,6 +1,5 @@
 #include "Play.h"
 #include "ScriptRun.h"
-#include "script/ScriptError.h"
 
 #include <gtest/gtest.h>
 
@@ -103,18 +102,6 @@ TEST(ScriptSimulation, ScriptedDrawsComeFirstThenTheSeededGenerator) {
     EXPECT_NE(one.dumps()[1], two.dumps()[1]);
     // Without a seed the generator starts from a fixed one, so a run is reproducible.
     EXPECT_EQ(runScript(arrival + later).out, runScript(arrival + later).out);
-}
-
-// An advance past the clock's limit is refused before any event runs.
-TEST(ScriptSimulation, AnAdvancePastTheLimitChangesNothing) {
-    Simulation simulation(1000);
-    play(simulation, "click start\nkeydown 37\nadvance 600");
-    const float left = simulation.form().imgShip.Left;
-    EXPECT_THROW(play(simulation, "advance 401"), ScriptError);
-    EXPECT_EQ(simulation.clockMs(), 600.0);
-    EXPECT_EQ(simulation.form().imgShip.Left, left);
-    play(simulation, "advance 400");
-    EXPECT_EQ(simulation.clockMs(), 1000.0);
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace zeltor::test {
 namespace {
 
 using Micros = TimerService::Micros;
-constexpr Micros kMs = 1000;
+constexpr Micros kMs = TimerService::kMicrosPerMs;
 
 // One timer whose events are logged by the instant they came.
 struct LoggedTimer {
@@ -296,7 +296,6 @@ TEST(UnitTimerService, WakingOnlyAtEachWakeInstantRaisesWhatTheDrivenClockRaises
     EXPECT_GT(woken.form.tmrMoveEnemy.raised().count, 3000u);
 }
 
-// One event as it came: the timer, by the order it was added in, and the clock at that moment.
 // One event as it came: the timer, by the order it was added in, and now() in its handler, the
 // event's logical time.
 struct Fired {
@@ -356,7 +355,11 @@ TEST_P(UnitTimerServiceRaised, CountsEachEventWithItsLateness) {
             if (c.handlerWritesMs != 0) service.setInterval(ids[i], c.handlerWritesMs);
         }));
     for (const Serve& serve : c.served) {
+        // lateAt foresees each serve's lateness, which the window records as a stall.
+        const bool foreseen = service.lateAt(serve.at);
+        const std::uint64_t lateBefore = service.lateRaised();
         service.serveDue(serve.at);
+        EXPECT_EQ(foreseen, service.lateRaised() != lateBefore) << "serve at " << serve.at;
         if (serve.writeMs != 0) service.setInterval(ids[0], serve.writeMs);
     }
     EXPECT_EQ(fired, c.fired);
