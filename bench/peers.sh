@@ -3,26 +3,32 @@
 # Zeltor kept in play as a player would (steering left and right, firing, S again after each game
 # over), Zeltor stopped, Zeltor in play at a device pixel ratio of 2 and without the X server's
 # shared-memory images, two other games from Debian (xgalaga, kspaceduel, installed with apt-get
-# when missing) kept in play the same way, and the bare Qt witness program of bench/ (a QWidget,
-# the same at a device pixel ratio of 2, both without the shared-memory backing store, the same
-# with two sprites moving instead of ten (about Zeltor's damage) at both ratios, a QRasterWindow,
-# the QWidget one among Zeltor's kinds of control). For each: the CPU time of the program and of its X server from
-# /proc/PID/stat over SPAN seconds, the voluntary context switches of all the program's threads
-# (its wake-ups), peak resident memory (VmHWM), and the time from launch to the X server's
-# MapNotify of its first window. Prints every run, then a table of medians with their spread;
-# for a run at ratio 2, "÷ ratio 1" is its CPU over that of the same program at ratio 1 in the
-# same round.
+# when missing) kept in play the same way, the floor (zeltor-floor of bench/, plain xcb: one
+# 41 x 51 sprite moved per 64 Hz tick through a server pixmap, as Qt's backing store sends
+# frames; the player's keys go to it too, and change nothing), and the bare Qt witness program
+# of bench/ (a QWidget, the same at a device pixel ratio of 2, both without the shared-memory
+# backing store, the same with two sprites moving instead of ten (about Zeltor's damage) at both
+# ratios, a QRasterWindow, the QWidget one among Zeltor's kinds of control). For each: the CPU
+# time of the program and of its X server from /proc/PID/stat over SPAN seconds, the bytes the
+# program wrote (/proc/PID/io, nearly all of it its requests to the X server), the voluntary
+# context switches of all the program's threads (its wake-ups), peak resident memory (VmHWM),
+# and the time from launch to the X server's MapNotify of its first window. Prints every run,
+# then a table of medians with their spread; "÷ xgalaga" and "÷ floor" are a run's CPU over
+# that of xgalaga and of the floor in the same round, and for a run at ratio 2, "÷ ratio 1" over
+# that of the same program at ratio 1. Then, unless PRESSES is 0, bench/latency.sh: the time
+# from a key press to the pixels, beside the model of a wait for the next tick plus the paint.
 #   bench/peers.sh [BUILD]     default build-bench
-#   ROUNDS (3), SPAN (20, seconds) and PROGRAMS (all, by the names below) set the runs.
+#   ROUNDS (3), SPAN (20, seconds) and PROGRAMS (all, by the names below) set the runs;
+#   PRESSES (300) those of bench/latency.sh, which takes ROUNDS too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/lib.sh"
 build=${1:-$root/build-bench}
 rounds=${ROUNDS:-3}
 span=${SPAN:-20}
-programs=${PROGRAMS:-"zeltor-playing zeltor-stopped zeltor-ratio2 zeltor-noshm xgalaga kspaceduel witness witness-ratio2 witness-noshm witness-noshm-ratio2 witness-two witness-two-ratio2 witness-raster witness-controls"}
+programs=${PROGRAMS:-"zeltor-playing zeltor-stopped zeltor-ratio2 zeltor-noshm xgalaga kspaceduel floor witness witness-ratio2 witness-noshm witness-noshm-ratio2 witness-two witness-two-ratio2 witness-raster witness-controls"}
 launcher=$build/bench/zeltor-maplaunch
-for tool in "$build/zeltor" "$launcher" "$build/bench/zeltor-witness"; do
+for tool in "$build/zeltor" "$launcher" "$build/bench/zeltor-witness" "$build/bench/zeltor-floor"; do
     [ -x "$tool" ] || die "no $tool (make bench builds it)"
 done
 
@@ -46,6 +52,7 @@ command_of() {
     zeltor-noshm) echo "env QT_XCB_NO_MITSHM=1 $build/zeltor" ;;
     xgalaga) echo "/usr/games/xgalaga -window -nosound -keyboard" ;;
     kspaceduel) echo "/usr/games/kspaceduel" ;;
+    floor) echo "$build/bench/zeltor-floor" ;;
     witness) echo "$build/bench/zeltor-witness" ;;
     witness-ratio2) echo "env QT_SCALE_FACTOR=2 $build/bench/zeltor-witness" ;;
     witness-noshm) echo "env QT_XCB_NO_MITSHM=1 $build/bench/zeltor-witness" ;;
@@ -59,7 +66,7 @@ command_of() {
 }
 start_key_of() {
     case $1 in
-    zeltor-playing | zeltor-ratio2 | zeltor-noshm) echo s ;;
+    zeltor-playing | zeltor-ratio2 | zeltor-noshm | floor) echo s ;;
     xgalaga) echo k ;;
     kspaceduel) echo space ;;
     *) echo "" ;;
@@ -73,6 +80,7 @@ label_of() {
     zeltor-noshm) echo "Zeltor playing, QT_XCB_NO_MITSHM=1" ;;
     xgalaga) echo "xgalaga (Xlib, Debian)" ;;
     kspaceduel) echo "kspaceduel (KDE, Debian)" ;;
+    floor) echo "the floor: zeltor-floor, plain xcb, one sprite per 64 Hz tick through a pixmap" ;;
     witness) echo "bare Qt witness, QWidget, 64 frames a second" ;;
     witness-ratio2) echo "the same at QT_SCALE_FACTOR=2" ;;
     witness-noshm) echo "the same, QT_XCB_NO_MITSHM=1" ;;
@@ -137,6 +145,11 @@ switches_of() {
     cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'
 }
 
+# Bytes the process has written so far, to the X server and anywhere else.
+written_of() {
+    awk '$1 == "wchar:" { print $2 }' /proc/"$1"/io
+}
+
 mapped_of() {
     grep -q '^mapped_ms=' "$1" 2>/dev/null
 }
@@ -171,11 +184,13 @@ for ((round = 1; round <= rounds; round++)); do
         p0=$(cpu_of "$PROGRAM")
         x0=$(cpu_of "$XVFB_PID")
         s0=$(switches_of "$PROGRAM")
+        b0=$(written_of "$PROGRAM")
         t0=$(now_ns)
         sleep "$span"
         p1=$(cpu_of "$PROGRAM")
         x1=$(cpu_of "$XVFB_PID")
         s1=$(switches_of "$PROGRAM")
+        b1=$(written_of "$PROGRAM")
         t1=$(now_ns)
         hwm=$(memory_kb "$PROGRAM" VmHWM)
         stop_player
@@ -183,18 +198,18 @@ for ((round = 1; round <= rounds; round++)); do
         stop_bus
         stop_private_x
         awk -v n="$name" -v r="$round" -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) \
-            -v ns=$((t1 - t0)) -v hz="$CLK_TCK" -v hwm="$hwm" -v m="$mapped" 'BEGIN {
+            -v ns=$((t1 - t0)) -v hz="$CLK_TCK" -v hwm="$hwm" -v m="$mapped" -v b=$((b1 - b0)) 'BEGIN {
                 sec = ns / 1e9
-                printf "%s %d %.2f %.2f %.0f %.1f %s\n", n, r, 100 * p / hz / sec, 100 * x / hz / sec,
-                    s / sec, hwm / 1024, m }' | tee -a "$results"
+                printf "%s %d %.2f %.2f %.0f %.1f %s %.3f\n", n, r, 100 * p / hz / sec, 100 * x / hz / sec,
+                    s / sec, hwm / 1024, m, b / sec / 1e6 }' | tee -a "$results"
     done
 done
 
-# The table: medians over the rounds, the spread in brackets; the ratio to xgalaga taken within
-# each round.
+# The table: medians over the rounds, the spread in brackets; the ratios to xgalaga, to the floor
+# and to ratio 1 taken within each round.
 echo
-echo "| program | own + X (% of a core) | ÷ xgalaga | ÷ ratio 1 | wake-ups a second | peak RSS | mapped |"
-echo "|---|---|---|---|---|---|---|"
+echo "| program | own + X (% of a core) | ÷ xgalaga | ÷ floor | ÷ ratio 1 | written | wake-ups a second | peak RSS | mapped |"
+echo "|---|---|---|---|---|---|---|---|---|"
 for name in $programs; do
     base=${name%-ratio2}
     [ "$base" != zeltor ] || base=zeltor-playing
@@ -210,18 +225,28 @@ for name in $programs; do
             return sprintf(fmt, lo) "–" sprintf(fmt, hi)
         }
         $1 == "xgalaga" { gal[$2] = $3 + $4 }
+        $1 == "floor" { flo[$2] = $3 + $4 }
         b != "" && $1 == b { one[$2] = $3 + $4 }
-        $1 == n { k++; own[k] = $3; x[k] = $4; tot[k] = $3 + $4; w[k] = $5; rss[k] = $6; map[k] = $7; rnd[k] = $2 }
+        $1 == n { k++; own[k] = $3; x[k] = $4; tot[k] = $3 + $4; w[k] = $5; rss[k] = $6; map[k] = $7; rnd[k] = $2; out[k] = $8 }
         END {
             if (!k) exit
             for (i = 1; i <= k; i++) if (gal[rnd[i]] > 0) { q++; ratio[q] = tot[i] / gal[rnd[i]] }
             for (i = 1; i <= k; i++) if (one[rnd[i]] > 0) { u++; up[u] = tot[i] / one[rnd[i]] }
+            for (i = 1; i <= k; i++) if (flo[rnd[i]] > 0) { e++; over[e] = tot[i] / flo[rnd[i]] }
             fmt = "%.2f"; o = med(own, k); xs = med(x, k); t = span(tot, k); tm = med(tot, k)
             r = q ? sprintf("%.2f (%s)", med(ratio, q), span(ratio, q)) : ""
             d = u ? sprintf("%.2f (%s)", med(up, u), span(up, u)) : ""
+            f = e ? sprintf("%.2f (%s)", med(over, e), span(over, e)) : ""
+            fmt = "%.2f"; bs = sprintf("%.2f MB/s (%s)", med(out, k), span(out, k))
             fmt = "%.0f"; ws = sprintf("%.0f (%s)", med(w, k), span(w, k))
             fmt = "%.1f"; rs = sprintf("%.1f MB (%s)", med(rss, k), span(rss, k))
             ms = sprintf("%.0f ms (%s)", med(map, k), span(map, k))
-            printf "| %s | %.2f + %.2f = %.2f (%s) | %s | %s | %s | %s | %s |\n", label, o, xs, tm, t, r, d, ws, rs, ms
+            printf "| %s | %.2f + %.2f = %.2f (%s) | %s | %s | %s | %s | %s | %s | %s |\n", label, o, xs, tm, t, r, f, d, bs, ws, rs, ms
         }' "$results"
 done
+
+# The time from a key press to the pixels, in an X server of its own.
+if [ "${PRESSES:-300}" != 0 ]; then
+    echo
+    ROUNDS=$rounds "$root/bench/latency.sh" "$build"
+fi
