@@ -48,7 +48,10 @@ async function open({ ratio = 1, url = null, viewport = { width: 800, height: 60
     page.on("pageerror", (error) => errors.push(error.message));
     if (init) await page.addInitScript(init);
     await page.goto(url || "file://" + path.join(pageFolder, "index.html"));
-    await until("the page to be ready", () => page.evaluate(() => document.documentElement.dataset.ready === "true"));
+    // Ready, and its first frame painted: the paint comes on the next animation frame, which a
+    // busy machine may hold back a while.
+    await until("the page's first frame", () =>
+        page.evaluate(() => document.documentElement.dataset.ready === "true" && zeltorPage.shown() !== null));
     const close = async () => {
         await browser.close();
         assert.deepEqual(errors, [], "the page threw");
