@@ -14,9 +14,10 @@
         End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27,
         ArrowDown: 0x28, PrintScreen: 0x2c, Insert: 0x2d, Delete: 0x2e, NumLock: 0x90,
     };
-    // The keys that steer and fire: they never scroll the page, move the focus or press the
-    // focused button.
-    const kGameKeys = new Set([0x20, 0x25, 0x26, 0x27, 0x28]);
+    // The keys that steer and fire: they never scroll the page or move the focus, and the
+    // browser's own press of a focused button is held back (the page presses it itself).
+    const kSpace = 0x20;
+    const kGameKeys = new Set([kSpace, 0x25, 0x26, 0x27, 0x28]);
 
     function virtualKey(code) {
         let match;
@@ -318,6 +319,10 @@
             held = held.filter((c) => c !== code);
         }
         raise(() => core._zeltor_key(down ? 1 : 0, code, now()));
+        // As on the desktop, the form sees the space bar first, then a focused button is pressed
+        // by its release; the browser's own press is held back with the page's scrolling.
+        if (!down && code === kSpace && (e.target === controls.cmdStart || e.target === controls.cmdClose))
+            e.target.click();
     }
 
     // Losing the focus releases every held key, as the desktop's key preview does.

@@ -61,21 +61,17 @@ test("the window's controls, focus and keys", { timeout: 300_000 }, async () => 
         await page.keyboard.press("Shift+Tab");
         assert.equal(await focused(), "cmdStart");
 
-        // On a button, the arrows and Space move neither the focus nor the page, and do not
-        // press it: no game starts. (Tab itself scrolled the button into sight.)
+        // On a button, the arrows and Space move neither the focus nor the page (Tab itself
+        // scrolled the button into sight). The arrows do not press it; Space does, as on the
+        // desktop: START starts a game.
         const scrolled = await page.evaluate(() => [scrollX, scrollY]);
         for (const key of ["ArrowDown", "ArrowRight", "ArrowUp", "ArrowLeft", "Space"]) {
+            assert.equal((await state(page)).GameoverFlag, true, `a game before ${key}`);
             await page.keyboard.press(key);
             assert.equal(await focused(), "cmdStart", key);
             assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), scrolled, key);
         }
-        assert.equal((await state(page)).GameoverFlag, true);
-
-        // S by its place: on a Russian layout the key gives 'ы', and still starts a game.
-        const cdp = await page.context().newCDPSession(page);
-        for (const type of ["keyDown", "keyUp"])
-            await cdp.send("Input.dispatchKeyEvent", { type, code: "KeyS", key: "ы", text: type === "keyDown" ? "ы" : undefined, windowsVirtualKeyCode: 0x53 });
-        await until("a game after S on another layout", async () => !(await state(page)).GameoverFlag);
+        await until("a game after Space on START", async () => !(await state(page)).GameoverFlag);
 
         // With the focus in a text box the arrows still steer, and the text stays.
         await page.focus("#txtScore");
@@ -100,6 +96,12 @@ test("the window's controls, focus and keys", { timeout: 300_000 }, async () => 
         assert.equal(fresh.Hiscore, 0);
         assert.equal(await page.inputValue("#txtShipleft"), "3");
         assert.equal(await focused(), "Picture1");
+
+        // S by its place: on a Russian layout the key gives 'ы', and still starts a game.
+        const cdp = await page.context().newCDPSession(page);
+        for (const type of ["keyDown", "keyUp"])
+            await cdp.send("Input.dispatchKeyEvent", { type, code: "KeyS", key: "ы", text: type === "keyDown" ? "ы" : undefined, windowsVirtualKeyCode: 0x53 });
+        await until("a game after S on another layout", async () => !(await state(page)).GameoverFlag);
     } finally {
         await close();
     }
