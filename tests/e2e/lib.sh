@@ -34,13 +34,14 @@ start_x() {
     start_private_x "$WORK" || fail "no private X server"
 }
 
-# The game with the given options, its window found by its caption and given the keyboard.
+# The game with the given options, its window found by its caption and given the keyboard. It
+# runs in a session of its own (tools/xserver.sh says why).
 # The exit status lands in $WORK/status when the game ends; its standard output in
 # $WORK/game.out, its standard error in $WORK/game.log.
 start_game() {
     rm -f "$WORK/pid" "$WORK/status"
     (
-        QT_QPA_PLATFORM=xcb "$ZELTOR" "$@" >"$WORK/game.out" 2>"$WORK/game.log" &
+        QT_QPA_PLATFORM=xcb setsid "$ZELTOR" "$@" </dev/null >"$WORK/game.out" 2>"$WORK/game.log" &
         echo $! >"$WORK/pid"
         wait $! && echo 0 >"$WORK/status" || echo $? >"$WORK/status"
     ) &

@@ -108,7 +108,8 @@ click_close_and_wait() {
 run_and_close() {
     local binary=$1 work=$2 status=0
     start_xvfb "$work"
-    "$binary" >"$work/game.log" 2>&1 &
+    # In a session of its own: tools/xserver.sh says why.
+    setsid "$binary" </dev/null >"$work/game.log" 2>&1 &
     GAME_PID=$!
     poll 60 find_window "$GAME_PID" ||
         fail "no window \"Zeltor\" appeared: $(cat "$work/game.log")"
