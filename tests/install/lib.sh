@@ -64,6 +64,16 @@ check_manual_page() {
     for section in NAME SYNOPSIS DESCRIPTION KEYS BUTTONS "EXIT STATUS"; do
         grep -qx "$section" <<<"$text" || fail "${pages[0]} has no section $section"
     done
+    # Every key the window answers has its entry under KEYS, the focus keys too, and the entry
+    # of Space says that it also presses the button that has the focus.
+    local keys key
+    keys=$(sed -n '/^KEYS$/,/^[A-Z]/p' <<<"$text")
+    for key in S Left Right Up Down Space Tab Shift+Tab; do
+        grep -qE "^ {7}([^ ].*, )?${key//+/\\+}(,|\$| {2})" <<<"$keys" ||
+            fail "${pages[0]} has no entry for the key $key under KEYS"
+    done
+    sed -n '/^ \{7\}Space /,/^$/p' <<<"$keys" | tr -s ' \n' ' ' | grep -q 'Space also presses' ||
+        fail "${pages[0]} does not say that Space presses the focused button"
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xserver.sh"
