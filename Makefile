@@ -1,5 +1,6 @@
 # Zeltor: `make run` plays the game, `make test` runs every test.
-# Both first install the Debian packages that are missing, then configure and build into $(BUILD).
+# Both first install the Debian packages that are missing, then configure and build into $(BUILD):
+# `make run` the game alone, `make test` everything, the tests and the benchmarks too.
 
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -16,7 +17,7 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-sanitize check-format bench sim fuzz package clean
+.PHONY: all deps configure build game run test test-sanitize check-format bench sim fuzz package clean
 
 all: build
 
@@ -37,7 +38,12 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program zeltor and what it needs, nothing else: the window opens without waiting for the
+# tests and benchmarks to build.
+game: configure
+	cmake --build $(BUILD) --target zeltor -j $(JOBS)
+
+run: game
 	./$(BUILD)/zeltor
 
 test: build

@@ -38,8 +38,9 @@ BODY
 setsid bash -c '
     set -m
     bash "$1" "$2" "$3" "$$" "$4" >"$4.log" 2>&1 &
-    until [ -s "$4.held" ]; do sleep 0.05; done
-' _ "$work/body.sh" "$here" "$zeltor" "$work/result" </dev/null
+    body=$!
+    until [ -s "$4.held" ] || ! kill -0 "$body" 2>/dev/null; do sleep 0.05; done
+' _ "$work/body.sh" "$here" "$zeltor" "$work/result" </dev/null >"$work/shell.log" 2>&1
 
 body_done() { ! kill -0 "$(cat "$work/result.pid")" 2>/dev/null; }
 poll 300 body_done || { cat "$work/result.log"; echo "FAIL: the body never finished"; exit 1; }
