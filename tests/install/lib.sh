@@ -40,6 +40,14 @@ check_layout() {
     # The tree check also ties the metainfo to its desktop entry under the same prefix.
     appstreamcli validate-tree --no-net --strict "$tree" ||
         fail "appstreamcli rejects the metainfo under $tree"
+    # Not even a pedantic hint, and what a software centre shows: the project's page and a
+    # screenshot.
+    local hints
+    hints=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo" 2>&1 | grep -E '^[EWIP]: ' || true)
+    [ -z "$hints" ] || fail "appstreamcli hints at $metainfo: $hints"
+    grep -qE '<url type="homepage">https://[^<]+</url>' "$metainfo" || fail "$metainfo has no homepage"
+    grep -qE '<image type="source"[^>]*>https://[^<]+/docs/screenshot\.png</image>' "$metainfo" ||
+        fail "$metainfo shows no screenshot"
 
     local side png
     for side in 16 32 64 128; do
