@@ -83,6 +83,15 @@ std::optional<TimerService::Micros> TimerService::dueOf(Id id) const {
     return slot.idle ? dueAfterNow(slot) : slot.due;
 }
 
+bool TimerService::lateAt(Micros at) const {
+    const Micros clock = std::max(clock_, at);
+    for (const Slot& slot : timers_)
+        if (slot.enabled && !slot.idle && slot.due <= clock &&
+            clock - slot.due >= periodOf(slot.intervalMs))
+            return true;
+    return false;
+}
+
 TimerService::Micros TimerService::logicalTime(const Slot& slot) const {
     return clock_ - slot.due < periodOf(slot.intervalMs) ? slot.due : clock_;
 }

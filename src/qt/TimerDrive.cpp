@@ -2,10 +2,12 @@
 
 #include "qt/AlarmWait.h"
 
+#include <utility>
+
 namespace zeltor {
 
-TimerDrive::TimerDrive(TimerService& service, QObject* parent)
-    : QObject(parent), service_(service) {
+TimerDrive::TimerDrive(const TimerService& service, Serve serve, QObject* parent)
+    : QObject(parent), service_(service), serve_(std::move(serve)) {
     clock_.start();
     alarm_.setSingleShot(true);
     alarm_.setTimerType(Qt::PreciseTimer);
@@ -30,10 +32,7 @@ void TimerDrive::stop() {
 }
 
 void TimerDrive::serve(TimerService::Micros at) {
-    const TimerService::Micros from = service_.now();
-    const std::uint64_t lateBefore = service_.lateRaised();
-    service_.serveDue(at);
-    if (service_.lateRaised() != lateBefore) emit servedLate(from, service_.now());
+    serve_(at, service_.lateAt(at));
 }
 
 void TimerDrive::catchUp() {
@@ -48,7 +47,6 @@ void TimerDrive::ring() {
     const bool onTime = planned_ && now - *planned_ < TimerService::kShortestPeriod;
     serve(onTime ? *planned_ : now);
     rearm();
-    emit served();
 }
 
 } // namespace zeltor

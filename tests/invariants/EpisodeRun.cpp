@@ -1,14 +1,14 @@
 #include "EpisodeRun.h"
 
-#include "script/CommandParser.h"
+#include "script/CommandText.h"
 #include "script/ScriptLine.h"
 
 namespace zeltor::invariants {
 
 namespace {
 
-sim::Command command(const std::string& text) {
-    return sim::parseCommand(sim::ScriptLine(text));
+script::Command command(const std::string& text) {
+    return script::parseCommand(script::ScriptLine(text));
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "ShownWindow.h"
 
-#include "engine/ScriptRunner.h"
-#include "script/Recording.h"
+#include "script/ScriptRunner.h"
 
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +27,7 @@ RunnerRun runRunner(const std::string& script) {
     std::istringstream in(script);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = sim::ScriptRunner().run(in, out, err);
+    const int status = script::ScriptRunner().run(in, out, err);
     RunnerRun run{status, {}, err.str()};
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);)
@@ -35,9 +35,8 @@ RunnerRun runRunner(const std::string& script) {
     return run;
 }
 
-sim::Recording recordingOf(const std::string& script) {
-    std::istringstream in(script);
-    return sim::readRecording(in);
+std::unique_ptr<std::istream> recordingOf(const std::string& script) {
+    return std::make_unique<std::istringstream>(script);
 }
 
 class UiRecording : public ShownWindow {

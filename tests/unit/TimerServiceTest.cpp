@@ -356,7 +356,11 @@ TEST_P(UnitTimerServiceRaised, CountsEachEventWithItsLateness) {
             if (c.handlerWritesMs != 0) service.setInterval(ids[i], c.handlerWritesMs);
         }));
     for (const Serve& serve : c.served) {
+        // lateAt foresees each serve's lateness, which the window records as a stall.
+        const bool foreseen = service.lateAt(serve.at);
+        const std::uint64_t lateBefore = service.lateRaised();
         service.serveDue(serve.at);
+        EXPECT_EQ(foreseen, service.lateRaised() != lateBefore) << "serve at " << serve.at;
         if (serve.writeMs != 0) service.setInterval(ids[0], serve.writeMs);
     }
     EXPECT_EQ(fired, c.fired);

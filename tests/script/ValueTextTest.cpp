@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 namespace {
 
 struct BadWord {
@@ -27,12 +27,12 @@ std::string errorOf(const BadWord& bad) {
 }
 
 // Each reader refuses a word that is no such value, or one out of its range, and says which.
-TEST(SimValueText, RefusesBadWordsWithAClearMessage) {
+TEST(ScriptValueText, RefusesBadWordsWithAClearMessage) {
     const auto int16 = [](std::string_view w) { readInt16(w, "Score"); };
     const auto slot = [](std::string_view w) { readSlot(w); };
     const auto interval = [](std::string_view w) { readInterval(w); };
     const auto millis = [](std::string_view w) { readMillis(w, "advance"); };
-    const auto seed = [](std::string_view w) { readSeed(w); };
+    const auto seed = [](std::string_view w) { readSeed(w, "seed"); };
     const auto single = [](std::string_view w) { readSingle(w); };
     const auto draw = [](std::string_view w) { readDraw(w); };
     const auto flag = [](std::string_view w) { readFlag(w); };
@@ -79,7 +79,7 @@ TEST(SimValueText, RefusesBadWordsWithAClearMessage) {
 }
 
 // The edges of each range are accepted, and decimals read as the nearest single-precision value.
-TEST(SimValueText, ReadsTheEdgesOfEachRange) {
+TEST(ScriptValueText, ReadsTheEdgesOfEachRange) {
     EXPECT_EQ(readInt16("-32768", "Score"), -32768);
     EXPECT_EQ(readInt16("32767", "Score"), 32767);
     EXPECT_EQ(readSlot("0"), 0);
@@ -95,7 +95,7 @@ TEST(SimValueText, ReadsTheEdgesOfEachRange) {
     // Written back in the shortest form that reads as the same span.
     for (const char* text : {"0", "16", "15.625", "0.5", "0.001", "1000000.12"})
         EXPECT_EQ(millisText(readMillis(text, "advance")), text);
-    EXPECT_EQ(readSeed("18446744073709551615"), 18446744073709551615u);
+    EXPECT_EQ(readSeed("18446744073709551615", "seed"), 18446744073709551615u);
     EXPECT_EQ(readDraw("0"), 0.0f);
     EXPECT_EQ(readDraw("0.05"), 0.05f);
     EXPECT_EQ(readDraw("0.99999994"), std::nextafter(1.0f, 0.0f));
@@ -106,7 +106,7 @@ TEST(SimValueText, ReadsTheEdgesOfEachRange) {
 }
 
 // A text box only takes well-formed UTF-8, so that every dump stays valid JSON.
-TEST(SimValueText, AcceptsOnlyWellFormedUtf8) {
+TEST(ScriptValueText, AcceptsOnlyWellFormedUtf8) {
     const std::vector<std::pair<std::string, bool>> cases = {
         {"", true},
         {"1200", true},
@@ -124,4 +124,4 @@ TEST(SimValueText, AcceptsOnlyWellFormedUtf8) {
 }
 
 } // namespace
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 namespace {
 
 using testing::play;
@@ -14,7 +14,7 @@ using testing::runScript;
 
 // The window is created from its stored description and loaded at time 0: stopped, ship at its
 // start place, the two moving timers counting from 0 and the one-shot timers off.
-TEST(SimSimulation, StartsLoadedAtTimeZero) {
+TEST(ScriptSimulation, StartsLoadedAtTimeZero) {
     const Simulation simulation;
     const frmZeltor& form = simulation.form();
     EXPECT_EQ(simulation.clockMs(), 0.0);
@@ -29,7 +29,7 @@ TEST(SimSimulation, StartsLoadedAtTimeZero) {
 }
 
 // advance raises each due event at its own instant: the ship's 1 ms timer runs every 15.625 ms.
-TEST(SimSimulation, AdvanceRaisesEachEventAtItsInstant) {
+TEST(ScriptSimulation, AdvanceRaisesEachEventAtItsInstant) {
     Simulation simulation;
     const Image& ship = simulation.form().imgShip;
     play(simulation, "click start\nkeydown 39\nadvance 15");
@@ -45,7 +45,7 @@ TEST(SimSimulation, AdvanceRaisesEachEventAtItsInstant) {
 
 // A new Interval written by a handler during an advance restarts that countdown at once: the
 // pace of 20 ms set by the enemy tick at 30 ms brings the next tick at 50 ms, not at 60 ms.
-TEST(SimSimulation, AnIntervalChangeDuringAnAdvanceTakesEffectAtOnce) {
+TEST(ScriptSimulation, AnIntervalChangeDuringAnAdvanceTakesEffectAtOnce) {
     Simulation simulation;
     play(simulation, "click start\nset Score 600\nrand 0.5 0.5 0.5\nadvance 55");
     EXPECT_EQ(simulation.form().tmrMoveEnemy.Interval, 20);
@@ -56,7 +56,7 @@ TEST(SimSimulation, AnIntervalChangeDuringAnAdvanceTakesEffectAtOnce) {
 
 // set writes a timer through the timer service: enabling an enabled timer keeps its countdown,
 // a new Interval restarts it, and the same Interval again changes nothing.
-TEST(SimSimulation, SetGoesThroughTheTimerService) {
+TEST(ScriptSimulation, SetGoesThroughTheTimerService) {
     Simulation simulation;
     const frmZeltor& form = simulation.form();
     play(simulation, "set imgEnemyBom.Visible true\nadvance 10\nset tmrWipeEnemyBom.Enabled true\n"
@@ -73,7 +73,7 @@ TEST(SimSimulation, SetGoesThroughTheTimerService) {
 }
 
 // fire raises the event once, now, enabled or not, and leaves the countdown alone.
-TEST(SimSimulation, FireRaisesTheEventWithoutTouchingTheCountdown) {
+TEST(ScriptSimulation, FireRaisesTheEventWithoutTouchingTheCountdown) {
     Simulation simulation;
     const frmZeltor& form = simulation.form();
     play(simulation, "click start\nkeydown 39\nadvance 5\nfire tmrMoveShipAndBeem");
@@ -88,7 +88,7 @@ TEST(SimSimulation, FireRaisesTheEventWithoutTouchingTheCountdown) {
 
 // Scripted draws are served first and in order, whatever the seed; then the seeded generator
 // serves, the same seed giving the same game and another seed another game.
-TEST(SimSimulation, ScriptedDrawsComeFirstThenTheSeededGenerator) {
+TEST(ScriptSimulation, ScriptedDrawsComeFirstThenTheSeededGenerator) {
     const std::string arrival = "rand 0.01 0.25 0.5\nclick start\nadvance 30\ndump\n";
     const std::string later = "advance 6000\ndump\n";
     const auto one = runScript("seed 1\n" + arrival + later);
@@ -105,17 +105,17 @@ TEST(SimSimulation, ScriptedDrawsComeFirstThenTheSeededGenerator) {
     EXPECT_EQ(runScript(arrival + later).out, runScript(arrival + later).out);
 }
 
-// An advance past the clock's limit is refused before any event runs.
-TEST(SimSimulation, AnAdvancePastTheLimitChangesNothing) {
-    Simulation simulation(1000);
-    play(simulation, "click start\nkeydown 37\nadvance 600");
-    const float left = simulation.form().imgShip.Left;
-    EXPECT_THROW(play(simulation, "advance 401"), ScriptError);
-    EXPECT_EQ(simulation.clockMs(), 600.0);
-    EXPECT_EQ(simulation.form().imgShip.Left, left);
-    play(simulation, "advance 400");
-    EXPECT_EQ(simulation.clockMs(), 1000.0);
+// An advance past the clock's limit is refused before any event runs; one up to it is fine.
+TEST(ScriptSimulation, AnAdvancePastTheLimitChangesNothing) {
+    const auto refused =
+        runScript("click start\nkeydown 37\nadvance 600\ndump\nadvance 401\ndump\n", 1000);
+    EXPECT_EQ(refused.status, ScriptRunner::kExitBadScript);
+    EXPECT_EQ(refused.err, "line 5: advance 401 takes the clock past 1000 ms\n");
+    ASSERT_EQ(refused.dumps().size(), 1u);
+    const auto reached = runScript("advance 600\nstall 400\ndump\n", 1000);
+    EXPECT_EQ(reached.status, ScriptRunner::kExitDone) << reached.err;
+    EXPECT_TRUE(reached.lastDump().starts_with(R"({"time":1000,)")) << reached.out;
 }
 
 } // namespace
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -1,0 +1,39 @@
+#include "script/ScriptRunner.h"
+
+#include "script/ScriptError.h"
+#include "script/ScriptReader.h"
+#include "script/Simulation.h"
+
+#include <new>
+
+namespace zeltor::script {
+
+int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err) const {
+    Simulation simulation;
+    ScriptReader reader(script, clockLimitMs_);
+    const auto refuse = [&](const std::string& message) {
+        if (!(out << std::flush)) return kExitCannotWrite;
+        err << message << '\n' << std::flush;
+        return kExitBadScript;
+    };
+    try {
+        while (const std::optional<Command> command = reader.next()) {
+            if (std::holds_alternative<Dump>(*command)) {
+                // Flushed at once, so a tool that feeds the script line by line sees each dump.
+                out << simulation.dump() << '\n' << std::flush;
+                if (!out) return kExitCannotWrite;
+                continue;
+            }
+            simulation.run(*command);
+            // After CLOSE the window is gone: nothing further is read.
+            if (simulation.form().unloaded()) return kExitDone;
+        }
+        return reader.bad() ? kExitBadScript : kExitDone;
+    } catch (const ScriptError& error) {
+        return refuse(error.what());
+    } catch (const std::bad_alloc&) {
+        return refuse(reader.where() + "out of memory");
+    }
+}
+
+} // namespace zeltor::script
