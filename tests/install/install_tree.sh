@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix as the README says, stripped, and checks what the
 # desktop sees: the binary in bin/, the menu entry that starts it, the metainfo, the theme icons
-# and the manual page, all valid and all named by one desktop id.
+# and the manual page, all valid and all named by one desktop id; and the scenario runner beside
+# the game with its own manual page.
 set -euo pipefail
 build=$1 id=$2
 . "$(dirname "$0")/lib.sh"
@@ -14,10 +15,12 @@ cmake --install "$build" --strip --prefix "$prefix" >"$work/install.log" ||
     fail "cmake --install failed: $(cat "$work/install.log")"
 check_layout "" "$prefix" "$id" bin
 
-# Stripped means no debug information and no compiler stamps.
-sections=$(readelf -SW "$prefix/bin/zeltor" | grep -oE '\.(debug_[a-z_]+|comment|symtab)\b' | sort -u || true)
-[ -z "$sections" ] || fail "the installed binary keeps $(echo $sections) after --strip"
-echo "bin/zeltor: stripped, $(stat -c %s "$prefix/bin/zeltor") bytes"
+# Stripped means no debug information and no compiler stamps, for the game and the runner alike.
+for program in zeltor zeltor-sim; do
+    sections=$(readelf -SW "$prefix/bin/$program" | grep -oE '\.(debug_[a-z_]+|comment|symtab)\b' | sort -u || true)
+    [ -z "$sections" ] || fail "the installed $program keeps $(echo $sections) after --strip"
+    echo "bin/$program: stripped, $(stat -c %s "$prefix/bin/$program") bytes"
+done
 
 [ -f "$prefix/share/doc/zeltor/LICENSE" ] || fail "no LICENSE under $prefix/share/doc/zeltor"
 # The Debian layout stays out of an install to a prefix.
