@@ -21,7 +21,6 @@ public:
     static QString existsMessage(const QString& path);
 
     void writeLine(const std::string& line);
-    bool failed() const { return failed_; }
 
 private:
     explicit RecordingFile(const QString& path) : file_(path) {}
