@@ -4,7 +4,7 @@
 # and the manual page, all valid and all named by one desktop id; and the scenario runner beside
 # the game with its own manual page.
 set -euo pipefail
-build=$1 id=$2
+build=$1 id=$2 source_dir=$3
 . "$(dirname "$0")/lib.sh"
 
 work=$(mktemp -d)
@@ -21,6 +21,16 @@ for program in zeltor zeltor-sim; do
     [ -z "$sections" ] || fail "the installed $program keeps $(echo $sections) after --strip"
     echo "bin/$program: stripped, $(stat -c %s "$prefix/bin/$program") bytes"
 done
+# The README's figure for the stripped game is this build's, to a tenth, when this is the build
+# the README speaks of: RelWithDebInfo, without sanitizers.
+cache=$build/CMakeCache.txt
+if grep -qx 'CMAKE_BUILD_TYPE:STRING=RelWithDebInfo' "$cache" && ! grep -q -- '-fsanitize' "$cache"; then
+    size=$(stat -c %s "$prefix/bin/zeltor")
+    said=$(tr -s ' \n' ' ' <"$source_dir/README.md" | grep -oE 'the game is then (about )?[0-9,]+ kB' |
+        grep -oE '[0-9,]+' | tr -d ,) || fail "the README gives no size for the stripped game"
+    [ $((size * 10)) -ge $((said * 1000 * 9)) ] && [ $((size * 10)) -le $((said * 1000 * 11)) ] ||
+        fail "the README says the stripped game is $said kB; it is $size bytes"
+fi
 
 [ -f "$prefix/share/doc/zeltor/LICENSE" ] || fail "no LICENSE under $prefix/share/doc/zeltor"
 # The Debian layout stays out of an install to a prefix.
