@@ -111,7 +111,8 @@ expect 2 '' "^zeltor: cannot open $work/missing.zsim: No such file or directory$
     --replay "$work/missing.zsim"
 
 # A full disk: the first failed write is reported, and the game plays on.
-QT_QPA_PLATFORM=offscreen "$zeltor" --record /dev/full --force >"$work/full.out" 2>"$work/full.err" &
+QT_QPA_PLATFORM=offscreen "$zeltor" --record /dev/full --force \
+    </dev/null >"$work/full.out" 2>"$work/full.err" &
 game=$!
 if poll 60 grep -q 'cannot write' "$work/full.err"; then
     grep -qx 'zeltor: cannot write to /dev/full: No space left on device; the game goes on, unrecorded' \

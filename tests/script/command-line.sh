@@ -17,7 +17,7 @@ failed=0
 # (HOW is "is") or a whole match of the extended regular expression (HOW is "like").
 check() {
     local want=$1 how=$2 wanted=$3 command=$4
-    bash -c "$command" >"$work/out" 2>"$work/err"
+    bash -c "$command" >"$work/out" 2>"$work/err" </dev/null
     local got=$?
     local err
     err=$(cat -v "$work/err")
