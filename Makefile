@@ -15,12 +15,12 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	fonts-ipafont-gothic fonts-liberation \
 	xvfb xauth xdotool x11-utils imagemagick \
 	dpkg-dev file appstream desktop-file-utils lintian man-db \
-	clang libclang-rt-14-dev clang-format time
+	clang libclang-rt-14-dev clang-format time shellcheck
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps configure build game run test test-sanitize check-format check-layers bench sim fuzz \
-	package clean
+.PHONY: all deps configure build game run test test-sanitize check-format check-layers check-shell \
+	bench sim fuzz package clean
 
 all: build
 
@@ -83,6 +83,10 @@ bench: deps
 # A Debian package of the game, $(BUILD)/zeltor_<version>_<arch>.deb.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# Every tracked shell script through shellcheck; .shellcheckrc lets it follow what they source.
+check-shell: deps
+	git ls-files -z '*.sh' .ci/run | xargs -0 shellcheck
 
 # No source of src/ includes a header of a layer above its own (platform <- form <- game <-
 # script <- qt); each one that does is named with the line.

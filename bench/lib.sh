@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the measurement scripts of bench/: an X server of the script's own, a program in it,
 # its window, its CPU time and memory from /proc, and medians.
 # Usage: source lib.sh    (sets WORK, a scratch folder removed at exit)
@@ -53,6 +54,7 @@ stop_program() {
     PROGRAM_STATUS=""
     [ -n "$PROGRAM_PID" ] || return 0
     if kill -0 "$PROGRAM_PID" 2>/dev/null; then kill -CONT "$PROGRAM_PID" 2>/dev/null || true; kill "$PROGRAM_PID" 2>/dev/null || true; fi
+    # shellcheck disable=SC2034 # read by the scripts that source this
     wait "$PROGRAM_PID" 2>/dev/null && PROGRAM_STATUS=0 || PROGRAM_STATUS=$?
     PROGRAM_PID=""
 }
@@ -70,6 +72,7 @@ window_shown() {
 # Waits for the window (sets WID); WINDOW_MS is the time from the program's start to it.
 wait_for_window() {
     poll 60 window_shown || die "no window titled Zeltor: $(cat "$WORK"/*.err 2>/dev/null | head -n 20)"
+    # shellcheck disable=SC2034 # read by the scripts that source this
     WINDOW_MS=$((($(now_ns) - PROGRAM_START_NS) / 1000000))
 }
 

@@ -34,6 +34,7 @@ command -v dbus-daemon >/dev/null || missing="$missing dbus"
 if [ -n "$missing" ]; then
     sudo=$([ "$(id -u)" -eq 0 ] || echo sudo)
     $sudo apt-get update -q >/dev/null
+    # shellcheck disable=SC2086 # one word per package
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing >/dev/null
 fi
 
@@ -85,12 +86,13 @@ label_of() {
 
 # Every program gets the same surroundings as on a desktop: a session bus and a runtime folder.
 export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 BUS_PID=""
 start_bus() {
     local out
     out=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>/dev/null)
-    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$out")
+    export DBUS_SESSION_BUS_ADDRESS
     BUS_PID=$(sed -n 2p <<<"$out")
 }
 stop_bus() {

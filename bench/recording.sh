@@ -13,7 +13,9 @@ game=$build/zeltor
 sim=$build/zeltor-sim
 play_s=${PLAY_S:-60}
 runs=${RUNS:-3}
-[ -x "$game" ] && [ -x "$sim" ] || die "no zeltor or zeltor-sim in $build (make bench builds them)"
+if [ ! -x "$game" ] || [ ! -x "$sim" ]; then
+    die "no zeltor or zeltor-sim in $build (make bench builds them)"
+fi
 
 machine
 start_x

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The private X server that the end-to-end and install tests, the measurements and the
 # screenshot script run the game in. Xvfb picks a free display itself and reports it, so runs
 # side by side never collide.
@@ -34,7 +35,8 @@ start_private_x() {
         echo "Xvfb did not start: $(cat "$folder/xvfb.log")" >&2
         return 1
     fi
-    export DISPLAY=":$(head -n 1 "$folder/display")"
+    DISPLAY=":$(head -n 1 "$folder/display")"
+    export DISPLAY
     if ! poll 60 xdpyinfo >/dev/null 2>&1; then
         echo "no X server on $DISPLAY" >&2
         return 1

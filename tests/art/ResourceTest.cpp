@@ -32,7 +32,7 @@ QString resourcePath(const char* name) {
     return QString(":/assets/") + name;
 }
 
-TEST(ArtResources, EveryFileIsCompiledInUnderAssets) {
+TEST(ArtResource, EveryFileIsCompiledInUnderAssets) {
     // The resource file lists all seven files at :/assets/<name>, with their committed bytes.
     for (const char* name : {"starfield.bmp", "ship.bmp", "enemy.bmp", "shipbom.bmp",
                              "enemybom.bmp", "beem.bmp", "zeltor.ico"}) {
@@ -45,7 +45,7 @@ TEST(ArtResources, EveryFileIsCompiledInUnderAssets) {
     }
 }
 
-TEST(ArtResources, QtReadsEachPictureAtItsSizeAndColours) {
+TEST(ArtResource, QtReadsEachPictureAtItsSizeAndColours) {
     // QImage decodes each picture from the resources with its size and its drawn colours.
     for (const Resource& picture : Pictures) {
         SCOPED_TRACE(picture.name);
@@ -57,7 +57,7 @@ TEST(ArtResources, QtReadsEachPictureAtItsSizeAndColours) {
     }
 }
 
-TEST(ArtResources, QtReadsTheIconsThreeImages) {
+TEST(ArtResource, QtReadsTheIconsThreeImages) {
     // Qt's icon reader finds 32, 32 and 16 pixel images, with a transparent corner.
     QImageReader reader(resourcePath("zeltor.ico"));
     ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();

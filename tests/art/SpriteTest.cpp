@@ -47,7 +47,7 @@ void expectBlackBorder(const BmpPicture& picture) {
     }
 }
 
-TEST(ArtSprites, AllSpritesAreFortyOneByFiftyOne) {
+TEST(ArtSprite, AllSpritesAreFortyOneByFiftyOne) {
     // The ship, the enemy and both explosions share one size, so an explosion covers its sprite.
     for (const char* name : {"ship.bmp", "enemy.bmp", "shipbom.bmp", "enemybom.bmp"}) {
         const BmpPicture picture(name);
@@ -56,7 +56,7 @@ TEST(ArtSprites, AllSpritesAreFortyOneByFiftyOne) {
     }
 }
 
-TEST(ArtSprites, ShipHasItsTipTowerHullPodsAndFlame) {
+TEST(ArtSprite, ShipHasItsTipTowerHullPodsAndFlame) {
     // The ship's tip, tower, window, hull, portholes, pods and joins sit at their places.
     const BmpPicture ship("ship.bmp");
     EXPECT_EQ(spanOf(ship, 1, ink::Green), std::make_pair(19, 20));
@@ -92,7 +92,7 @@ TEST(ArtSprites, ShipHasItsTipTowerHullPodsAndFlame) {
                        });
 }
 
-TEST(ArtSprites, ShipFlameFillsRowsFortyThreeToFortyNine) {
+TEST(ArtSprite, ShipFlameFillsRowsFortyThreeToFortyNine) {
     // Red belongs to the exhaust only: 25 pixels wide at its top, 12 at its bottom.
     const BmpPicture ship("ship.bmp");
     for (int y = 0; y < ship.height(); ++y)
@@ -106,12 +106,12 @@ TEST(ArtSprites, ShipFlameFillsRowsFortyThreeToFortyNine) {
     }
 }
 
-TEST(ArtSprites, ShipHasABlackBorderOnEverySide) {
+TEST(ArtSprite, ShipHasABlackBorderOnEverySide) {
     // The ship keeps a black border of at least one pixel on every side.
     expectBlackBorder(BmpPicture("ship.bmp"));
 }
 
-TEST(ArtSprites, EnemyCapSpansRowsOneToSeven) {
+TEST(ArtSprite, EnemyCapSpansRowsOneToSeven) {
     // The cyan cap is 12 pixels wide at the top and 27 at rows 5 and 6, and nowhere else.
     const BmpPicture enemy("enemy.bmp");
     for (int y = 0; y < enemy.height(); ++y)
@@ -127,7 +127,7 @@ TEST(ArtSprites, EnemyCapSpansRowsOneToSeven) {
     }
 }
 
-TEST(ArtSprites, EnemyHasItsBandsSpotsTentaclesAndTail) {
+TEST(ArtSprite, EnemyHasItsBandsSpotsTentaclesAndTail) {
     // The enemy's bands, white spots, curled tentacles and tapering tail sit at their places.
     const BmpPicture enemy("enemy.bmp");
     expectProbes(enemy, {
@@ -158,7 +158,7 @@ TEST(ArtSprites, EnemyHasItsBandsSpotsTentaclesAndTail) {
             EXPECT_EQ(enemy.at(x, y), ink::Black) << x << "," << y;
 }
 
-TEST(ArtSprites, ShipExplosionReachesEveryEdgeWithRedBottomCorners) {
+TEST(ArtSprite, ShipExplosionReachesEveryEdgeWithRedBottomCorners) {
     // The flames touch all four edges, both bottom corners are red, and the remains of the ship
     // are 54 green and 5 white pixels.
     const BmpPicture bom("shipbom.bmp");
@@ -177,7 +177,7 @@ TEST(ArtSprites, ShipExplosionReachesEveryEdgeWithRedBottomCorners) {
     EXPECT_EQ(bom.count(ink::White), 5);
 }
 
-TEST(ArtSprites, ShipExplosionShowsBlackMostlyAtTheUpperRight) {
+TEST(ArtSprite, ShipExplosionShowsBlackMostlyAtTheUpperRight) {
     // About a quarter of the frame is black, more of it in the upper half than the lower, and
     // the upper right quarter is the darkest.
     const BmpPicture bom("shipbom.bmp");
@@ -197,7 +197,7 @@ TEST(ArtSprites, ShipExplosionShowsBlackMostlyAtTheUpperRight) {
         EXPECT_GT(quarter[1], quarter[q]) << "quarter " << q;
 }
 
-TEST(ArtSprites, ShipExplosionCoreAndStreaksAreYellow) {
+TEST(ArtSprite, ShipExplosionCoreAndStreaksAreYellow) {
     // The yellow core lies mostly in y 13 to 34 and x 9 to 33, at most 21 pixels in a row, and
     // its thin streaks reach down to row 43 on the right.
     const BmpPicture bom("shipbom.bmp");
@@ -217,7 +217,7 @@ TEST(ArtSprites, ShipExplosionCoreAndStreaksAreYellow) {
     EXPECT_GT(spanOf(bom, 43, ink::Yellow).first, 20);
 }
 
-TEST(ArtSprites, EnemyExplosionBurnsOnlyTheUpperPartOfTheEnemy) {
+TEST(ArtSprite, EnemyExplosionBurnsOnlyTheUpperPartOfTheEnemy) {
     // Red covers rows 0 to 40 around a yellow core in x 5 to 27, y 11 to 27; below row 40 the
     // enemy is untouched, and parts of its cap, lobes, spots and tail spot still show.
     const BmpPicture bom("enemybom.bmp");

@@ -64,7 +64,7 @@ expect 2 '' '^zeltor: --record and --replay do not go together$' \
     --record "$work/a" --replay "$work/b"
 expect 2 '' '^zeltor: --record needs a file name$' --record ""
 expect 2 '' "^zeltor: missing value after '--record'$" --record
-[ ! -e "$work/a" ] && [ ! -e "$work/b" ] || { echo "FAIL: a refused command line created a file"; failed=1; }
+if [ -e "$work/a" ] || [ -e "$work/b" ]; then echo "FAIL: a refused command line created a file"; failed=1; fi
 # Qt's options are Qt's: read by it once there is a display, skipped before.
 expect 0 '^zeltor 1\.0\.0$' '' -platform offscreen -reverse --version
 expect 2 '' "^zeltor: unknown option 'bogus'$" --platform xcb -style=Fusion --bogus

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end scripts: an X server of the script's own, the game running in it,
 # the keyboard and mouse through xdotool, and pixel checks on screenshots of the window.
 # Usage: source lib.sh PATH_TO_ZELTOR
@@ -34,11 +35,19 @@ start_x() {
     start_private_x "$WORK" || fail "no private X server"
 }
 
-# The game with the given options, its window found by its caption and given the keyboard. It
-# runs in a session of its own (tools/xserver.sh says why).
+# The game with the given options, its window found by its caption and given the keyboard,
+# and its first frame on screen. It runs in a session of its own (tools/xserver.sh says why).
 # The exit status lands in $WORK/status when the game ends; its standard output in
 # $WORK/game.out, its standard error in $WORK/game.log.
 start_game() {
+    open_game "$@"
+    # The first frame is on screen once the ship shows.
+    poll 60 ship_shown || fail "the play field was never drawn"
+}
+
+# The same without waiting for the first frame, for a replay, whose ship may have moved on by
+# the first look.
+open_game() {
     rm -f "$WORK/pid" "$WORK/status"
     (
         QT_QPA_PLATFORM=xcb setsid "$ZELTOR" "$@" </dev/null >"$WORK/game.out" 2>"$WORK/game.log" &
@@ -51,8 +60,6 @@ start_game() {
     WID=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zeltor$' | head -n 1) ||
         fail "no window titled Zeltor"
     timeout 60 xdotool windowfocus --sync "$WID" || fail "the window never took the keyboard"
-    # The first frame is on screen once the ship shows.
-    poll 60 ship_shown || fail "the play field was never drawn"
 }
 
 # "WIDTH HEIGHT" of the window's client area.

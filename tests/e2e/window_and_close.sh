@@ -6,7 +6,7 @@ start_x
 start_game
 
 read -r width height < <(client_size)
-[ "$width" = 502 ] && [ "$height" = 448 ] || fail "client area ${width}x${height}, not 502x448"
+if [ "$width" != 502 ] || [ "$height" != 448 ]; then fail "client area ${width}x${height}, not 502x448"; fi
 
 shot
 [ "$(count_colour 0 0 405 405 '#FF00FF')" -eq 0 ] || fail "enemies on the field before START"

@@ -8,7 +8,7 @@ build=$1 id=$2 maintainer=$3 source_dir=$4
 . "$(dirname "$0")/lib.sh"
 
 work=$(mktemp -d)
-GAME_PID= XVFB_PID=
+GAME_PID='' XVFB_PID=''
 trap 'stop_pid "$GAME_PID"; stop_pid "$XVFB_PID"; rm -rf "$work"' EXIT
 
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pack" >"$work/cpack.log" 2>&1 ||

@@ -18,7 +18,7 @@ check_layout "" "$prefix" "$id" bin
 # Stripped means no debug information and no compiler stamps, for the game and the runner alike.
 for program in zeltor zeltor-sim; do
     sections=$(readelf -SW "$prefix/bin/$program" | grep -oE '\.(debug_[a-z_]+|comment|symtab)\b' | sort -u || true)
-    [ -z "$sections" ] || fail "the installed $program keeps $(echo $sections) after --strip"
+    [ -z "$sections" ] || fail "the installed $program keeps $(xargs <<<"$sections") after --strip"
     echo "bin/$program: stripped, $(stat -c %s "$prefix/bin/$program") bytes"
 done
 # The README's figure for the stripped game is this build's, to a tenth, when this is the build

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared steps of the install tests: checking an installed tree and running the installed game.
 # Sourced by the test scripts; every wait polls against a generous deadline.
 
@@ -10,6 +11,7 @@ fail() {
 png_size() {
     local bytes
     bytes=$(od -An -tu1 -j16 -N8 "$1" | tr -s ' \n' ' ')
+    # shellcheck disable=SC2086 # one word per byte
     set -- $bytes
     echo "$(($1 << 24 | $2 << 16 | $3 << 8 | $4))x$(($5 << 24 | $6 << 16 | $7 << 8 | $8))"
 }

@@ -63,11 +63,11 @@ std::string scriptOf(std::uint64_t seed, const std::vector<FuzzEvent>& events) {
     return script;
 }
 
-class InvariantsReport : public ::testing::TestWithParam<std::uint64_t> {};
+class InvariantsFailureScriptReport : public ::testing::TestWithParam<std::uint64_t> {};
 
 // A window's whole stream, written as a script, brings the scenario runner to the very state the
 // fuzzer's own replay reached: same clock, draws, variables, sprites, texts and timers.
-TEST_P(InvariantsReport, ScriptReplaysInTheScenarioRunner) {
+TEST_P(InvariantsFailureScriptReport, ScriptReplaysInTheScenarioRunner) {
     const std::uint64_t seed = GetParam();
     EventStream stream(seed);
     EpisodeRun run(seed, [](const frmZeltor&) { return std::optional<std::string>(); });
@@ -81,12 +81,12 @@ TEST_P(InvariantsReport, ScriptReplaysInTheScenarioRunner) {
               wholeState(run.form(), run.timers(), run.random()));
 }
 
-INSTANTIATE_TEST_SUITE_P(, InvariantsReport, ::testing::Values(11, 12, 13));
+INSTANTIATE_TEST_SUITE_P(, InvariantsFailureScriptReport, ::testing::Values(11, 12, 13));
 
 // With an invariant the game really breaks (here: the score stays below 300), the fuzzer stops,
 // shrinks the window's events to a list that still breaks it and that no single event can leave,
 // and its script brings the scenario runner to a state with the same fault.
-TEST(InvariantsFailure, ShrinksAndReportsAReplayableScript) {
+TEST(InvariantsFailureScript, ShrinksAndReportsAReplayableScript) {
     const InvariantCheck belowThreeHundred = [](const frmZeltor& form) {
         return form.variables().Score >= 300 ? std::optional<std::string>("Score reached 300")
                                              : std::nullopt;

@@ -26,11 +26,11 @@ struct ShrinkCase {
     int copies;         // how often the needles are repeated in it
 };
 
-class InvariantsShrink : public ::testing::TestWithParam<ShrinkCase> {};
+class InvariantsShrinker : public ::testing::TestWithParam<ShrinkCase> {};
 
 // A list that fails only through a few of its events shrinks to exactly those, in their order,
 // however much noise and however many spare copies of them surround them.
-TEST_P(InvariantsShrink, KeepsOnlyTheNeededEvents) {
+TEST_P(InvariantsShrinker, KeepsOnlyTheNeededEvents) {
     const ShrinkCase& c = GetParam();
     std::mt19937 random(7);
     Events events;
@@ -53,7 +53,7 @@ const ShrinkCase kCases[] = {
     {"AtTheVeryEnd", {ClickClose{}}, 10, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(, InvariantsShrink, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(, InvariantsShrinker, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -29,7 +29,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 // The lines a recorder writes: spans of the clock only before another command, or once they
 // reach the longest span; to the microsecond. The final state comes once, before CLOSE.
-TEST(ScriptRecorder, WritesSpansBeforeEventsOnly) {
+TEST(ScriptRecording, WritesSpansBeforeEventsOnly) {
     std::vector<std::string> lines;
     int states = 0;
     ScriptRecorder recorder(
@@ -110,7 +110,7 @@ private:
 // Random play at microsecond instants, with stalls and a restart after every lost game, then
 // CLOSE: the runner's dump of the recording is the session's own final state, to the last
 // digit, and the recording reads back as one.
-TEST(ScriptRecorder, TheRunnerReproducesTheRecordedSession) {
+TEST(ScriptRecording, TheRunnerReproducesTheRecordedSession) {
     const std::vector<std::int16_t> keys = {vbKeyLeft, vbKeyRight, vbKeyUp,
                                             vbKeyDown, vbKeySpace, vbKeyS};
     for (const std::uint64_t seed : {1u, 2u, 3u}) {

@@ -47,32 +47,22 @@ TEST(ScriptScriptRunner, StopsAtTheFirstBadLine) {
         {"set Score\n", "line 1: wrong number of words: expected 'set NAME VALUE'\n", 0},
         {"set BeemFlag true false\n", "line 1: wrong number of words: expected 'set NAME VALUE'\n",
          0},
-        // Values that do not read.
+        // A value that does not read, or is out of range: one row for each reader, which
+        // ValueTextTest tries word by word; the names in the message are the command's.
         {"advance soon\n", "line 1: 'soon' is not a number of milliseconds\n", 0},
         {"set imgShip.Left far\n", "line 1: 'far' is not a number\n", 0},
-        {"set imgShip.Top nan\n", "line 1: 'nan' is not a finite number\n", 0},
-        {"rand 0.5 half\n", "line 1: 'half' is not a number\n", 0},
+        {"rand 0.5 1.0\n", "line 1: draw 1.0 is outside [0, 1) as a single-precision value\n", 0},
         {"set CrushFlag yes\n", "line 1: 'yes' is not true or false\n", 0},
         {"seed x\n", "line 1: 'x' is not a whole number\n", 0},
-        // Values out of range.
-        {"rand 0.5 1.0\n", "line 1: draw 1.0 is outside [0, 1) as a single-precision value\n", 0},
         {"keydown 65536\n", "line 1: key code 65536 is outside -32768 to 32767\n", 0},
-        {"keyup -32769\n", "line 1: key code -32769 is outside -32768 to 32767\n", 0},
-        {"set EnemyFlag(5) true\n", "line 1: index 5 is outside 0 to 4\n", 0},
-        {"set imgEnemy(-1).Visible true\n", "line 1: index -1 is outside 0 to 4\n", 0},
-        {"set tmrMoveEnemy.Interval 0\n", "line 1: Interval 0 is outside 1 to 65535\n", 0},
-        {"set tmrWipeEnemyBom.Interval 65536\n", "line 1: Interval 65536 is outside 1 to 65535\n",
-         0},
-        {"advance -1\n", "line 1: advance -1 is negative\n", 0},
-        {"set Score 32768\n", "line 1: Score 32768 is outside -32768 to 32767\n", 0},
         {"set EnemyDX(0) -32769\n", "line 1: EnemyDX(0) -32769 is outside -32768 to 32767\n", 0},
+        {"set EnemyFlag(5) true\n", "line 1: index 5 is outside 0 to 4\n", 0},
+        {"set tmrMoveEnemy.Interval 0\n", "line 1: Interval 0 is outside 1 to 65535\n", 0},
         {"set txtScore.Text \xff\n", "line 1: the text is not valid UTF-8\n", 0},
         // The clock goes no further than a day, in one advance or in several.
         {"advance 86400001\n", "line 1: advance 86400001 takes the clock past 86400000 ms\n", 0},
         {"advance 86000000\ndump\nadvance 400001\n",
          "line 3: advance 400001 takes the clock past 86400000 ms\n", 1},
-        {"advance 1000000000000000000000\n", "line 1: advance 1000000000000000000000 is too long\n",
-         0},
         // A word that is not printable ASCII shows escaped, whole: a NUL does not cut the message
         // and nothing invisible makes a wrong word look right.
         {std::string("click\0start\n", 12), "line 1: unknown command 'click\\x00start'\n", 0},
@@ -144,6 +134,19 @@ TEST(ScriptScriptRunner, EndsAtTheEndOfTheScript) {
     ASSERT_EQ(run.dumps().size(), 1u);
     EXPECT_TRUE(run.dumps()[0].starts_with(R"({"time":5,"draws":0,)"));
     EXPECT_EQ(runScript("").status, ScriptRunner::kExitDone);
+}
+
+// With a limit of its own (the fuzzer's), a step past it is refused before it runs, and the
+// run stops there; steps up to it are fine.
+TEST(ScriptScriptRunner, StopsBeforeAStepPastItsClockLimit) {
+    const auto refused =
+        runScript("click start\nkeydown 37\nadvance 600\ndump\nadvance 401\ndump\n", 1000);
+    EXPECT_EQ(refused.status, ScriptRunner::kExitBadScript);
+    EXPECT_EQ(refused.err, "line 5: advance 401 takes the clock past 1000 ms\n");
+    ASSERT_EQ(refused.dumps().size(), 1u);
+    const auto reached = runScript("advance 600\nstall 400\ndump\n", 1000);
+    EXPECT_EQ(reached.status, ScriptRunner::kExitDone) << reached.err;
+    EXPECT_TRUE(reached.lastDump().starts_with(R"({"time":1000,)")) << reached.out;
 }
 
 } // namespace

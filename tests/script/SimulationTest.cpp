@@ -1,6 +1,5 @@
 #include "Play.h"
 #include "ScriptRun.h"
-#include "script/ScriptError.h"
 
 #include <gtest/gtest.h>
 
@@ -103,18 +102,6 @@ TEST(ScriptSimulation, ScriptedDrawsComeFirstThenTheSeededGenerator) {
     EXPECT_NE(one.dumps()[1], two.dumps()[1]);
     // Without a seed the generator starts from a fixed one, so a run is reproducible.
     EXPECT_EQ(runScript(arrival + later).out, runScript(arrival + later).out);
-}
-
-// An advance past the clock's limit is refused before any event runs; one up to it is fine.
-TEST(ScriptSimulation, AnAdvancePastTheLimitChangesNothing) {
-    const auto refused =
-        runScript("click start\nkeydown 37\nadvance 600\ndump\nadvance 401\ndump\n", 1000);
-    EXPECT_EQ(refused.status, ScriptRunner::kExitBadScript);
-    EXPECT_EQ(refused.err, "line 5: advance 401 takes the clock past 1000 ms\n");
-    ASSERT_EQ(refused.dumps().size(), 1u);
-    const auto reached = runScript("advance 600\nstall 400\ndump\n", 1000);
-    EXPECT_EQ(reached.status, ScriptRunner::kExitDone) << reached.err;
-    EXPECT_TRUE(reached.lastDump().starts_with(R"({"time":1000,)")) << reached.out;
 }
 
 } // namespace

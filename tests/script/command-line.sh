@@ -4,6 +4,7 @@
 # abort or a success that is not one. Without an argument the script comes from standard input
 # with the same result as from the file.
 # Usage: command-line.sh ZELTOR_SIM SCENARIO_WITHOUT_EXTENSION
+# shellcheck disable=SC2016 # the cases are scripts for bash -c, expanded there
 set -u
 export tool=$1
 export ok=$2.zsim

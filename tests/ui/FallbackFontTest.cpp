@@ -15,7 +15,7 @@ namespace {
 
 // Run with the IPA fonts hidden from fontconfig (FONTCONFIG_FILE=no-ipa-fonts.conf): the
 // window as it looks where "ＭＳ Ｐゴシック" and its Debian stand-in are both missing.
-class UiFallbackFonts : public ShownWindow {
+class UiFallbackFont : public ShownWindow {
 protected:
     void SetUp() override {
         for (const QString& family : QFontDatabase::families())
@@ -25,7 +25,7 @@ protected:
 };
 
 // A face of the window's own list stands in, not whatever face fontconfig offers.
-TEST_F(UiFallbackFonts, ANamedFaceStandsIn) {
+TEST_F(UiFallbackFont, ANamedFaceStandsIn) {
     for (const QFont& font : {ZeltorFonts::score(), ZeltorFonts::notice()}) {
         const QString used = QFontInfo(font).family();
         SCOPED_TRACE(used.toStdString());
@@ -35,7 +35,7 @@ TEST_F(UiFallbackFonts, ANamedFaceStandsIn) {
 }
 
 // "SCORE" and "LEFT" fit their labels on one line, "HIGH SCORE" breaks onto two.
-TEST_F(UiFallbackFonts, ScoreCaptionsKeepTheirLinesInTheirLabels) {
+TEST_F(UiFallbackFont, ScoreCaptionsKeepTheirLinesInTheirLabels) {
     const struct {
         const char* name;
         int lines;
@@ -52,7 +52,7 @@ TEST_F(UiFallbackFonts, ScoreCaptionsKeepTheirLinesInTheirLabels) {
 
 // "GAME OVER" shows on one line from the label's left edge, cut off at its right edge if the
 // face is too wide, never broken onto a second line.
-TEST_F(UiFallbackFonts, GameoverKeepsOneLine) {
+TEST_F(UiFallbackFont, GameoverKeepsOneLine) {
     PaintedForm painted;
     PlayField field(painted.form, nullptr);
     field.resize(409, 409);

@@ -39,7 +39,7 @@ std::unique_ptr<std::istream> recordingOf(const std::string& script) {
     return std::make_unique<std::istringstream>(script);
 }
 
-class UiRecording : public ShownWindow {
+class UiRecordReplay : public ShownWindow {
 protected:
     void SetUp() override {
         window.record([this](const std::string& line) { script += line + "\n"; });
@@ -50,7 +50,7 @@ protected:
 
 // A game played in the window on the real clock, recorded: the runner plays the recording to
 // the window's own final state, which the recording keeps as a comment before CLOSE.
-TEST_F(UiRecording, TheRunnerPlaysTheRecordingToTheWindowsFinalState) {
+TEST_F(UiRecordReplay, TheRunnerPlaysTheRecordingToTheWindowsFinalState) {
     QTest::keyClick(handle(), Qt::Key_S);
     const auto enemyIn = [&] {
         for (const bool in : window.form().variables().EnemyFlag)
@@ -84,7 +84,7 @@ TEST_F(UiRecording, TheRunnerPlaysTheRecordingToTheWindowsFinalState) {
 }
 
 // Closing the window from its frame ends the recording with the final state as well.
-TEST_F(UiRecording, TheFrameCloseEndsTheRecordingWithTheState) {
+TEST_F(UiRecordReplay, TheFrameCloseEndsTheRecordingWithTheState) {
     QTest::keyClick(handle(), Qt::Key_S);
     QTest::qWait(100);
     window.close();
@@ -96,7 +96,7 @@ TEST_F(UiRecording, TheFrameCloseEndsTheRecordingWithTheState) {
 
 // A replay raises the recording's events at their moments, the runner's way, and leaves out
 // the player: the window ends in the runner's state although keys and START came between.
-TEST(UiReplay, ShowsTheRecordingAndLeavesThePlayerOut) {
+TEST(UiRecordReplayShown, ShowsTheRecordingAndLeavesThePlayerOut) {
     const std::string script = "seed 5\nclick start\nadvance 300\nkeydown 32\nadvance 50.5\n"
                                "dump\nkeydown 39\nadvance 400.125\nkeyup 39\nstall 120\n"
                                "advance 80\ndump\n";
@@ -125,7 +125,7 @@ TEST(UiReplay, ShowsTheRecordingAndLeavesThePlayerOut) {
 
 // The recording's CLOSE ends the replay as it ended the game; CLOSE clicked during a replay
 // ends it at once.
-TEST(UiReplay, EndsAtCloseOfTheRecordingOrOfThePlayer) {
+TEST(UiRecordReplayShown, EndsAtCloseOfTheRecordingOrOfThePlayer) {
     {
         ZeltorWindow window{RandomSource(5)};
         window.replay(recordingOf("seed 5\nclick start\nadvance 100\nclick close\n"),
@@ -145,6 +145,23 @@ TEST(UiReplay, EndsAtCloseOfTheRecordingOrOfThePlayer) {
         EXPECT_FALSE(window.isVisible());
         EXPECT_TRUE(window.form().unloaded());
     }
+}
+
+// A recording that no longer reads as it read when it was checked (changed on the disk since)
+// stops the replay at that line, with the runner's message; the window stays on its frame.
+TEST(UiRecordReplayShown, StopsAtALineThatNoLongerReads) {
+    ZeltorWindow window{RandomSource(5)};
+    window.replay(recordingOf("seed 5\nclick start\nadvance 50\nfly away\nadvance 50\n"),
+                  [](const std::string&) {});
+    QString message;
+    QObject::connect(window.replayDrive(), &ReplayDrive::failed,
+                     [&](const QString& failed) { message = failed; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message.isEmpty(); }, kGenerousMs));
+    EXPECT_EQ(message.toStdString(), "line 4: unknown command 'fly'");
+    EXPECT_TRUE(window.replayDrive()->finished());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.timers().now(), 50'000);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ using UiWindowEvents = ShownWindow;
 
 // Load has run before the window is first shown: the game is stopped with the ship at its
 // start place and nothing else on the field.
-TEST(UiWindowStartUp, LoadRunsBeforeTheWindowIsShown) {
+TEST(UiWindowEventsStartUp, LoadRunsBeforeTheWindowIsShown) {
     ZeltorWindow window{RandomSource(1)};
     ASSERT_FALSE(window.isVisible());
     const frmZeltor& form = window.form();
@@ -59,12 +59,12 @@ struct StartCase {
     StartBy by;
 };
 
-class UiWindowStart : public ShownWindow, public ::testing::WithParamInterface<StartCase> {};
+class UiWindowEventsStart : public ShownWindow, public ::testing::WithParamInterface<StartCase> {};
 
 // START's write of the enemies' Interval counts from the moment START came, not from the last
 // alarm the timers served: with the event loop held for 100 ms before it, the next enemy tick is
 // due 30 ms after START.
-TEST_P(UiWindowStart, CountsTheEnemiesIntervalFromTheMomentOfStart) {
+TEST_P(UiWindowEventsStart, CountsTheEnemiesIntervalFromTheMomentOfStart) {
     frmZeltor& form = window.form();
     form.tmrMoveEnemy.Interval = 20; // as a game above 500 points leaves it
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // no alarm is served meanwhile
@@ -85,7 +85,7 @@ TEST_P(UiWindowStart, CountsTheEnemiesIntervalFromTheMomentOfStart) {
     EXPECT_LE(*due, after + 30'000);
 }
 
-INSTANTIATE_TEST_SUITE_P(, UiWindowStart,
+INSTANTIATE_TEST_SUITE_P(, UiWindowEventsStart,
                          ::testing::Values(StartCase{"Button", StartBy::Button},
                                            StartCase{"SKey", StartBy::SKey}),
                          [](const auto& row) { return std::string(row.param.name); });

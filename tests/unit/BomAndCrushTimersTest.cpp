@@ -7,7 +7,7 @@
 namespace zeltor::test {
 namespace {
 
-class UnitBomAndCrush : public GameFixture {
+class UnitBomAndCrushTimers : public GameFixture {
 protected:
     // One enemy in slot 0, shot by the beam in the enemy tick called now.
     void shootEnemyAt(float left, float top) {
@@ -30,7 +30,7 @@ protected:
 
 // The explosion vanishes 100 ms after the first shot although a second shot moves it within
 // those 100 ms, and the wipe fires once.
-TEST_F(UnitBomAndCrush, WipeComes100MsAfterTheFirstShot) {
+TEST_F(UnitBomAndCrushTimers, WipeComes100MsAfterTheFirstShot) {
     quietPeriodicTicks();
     startGame();
     const Micros firstShot = timers.now();
@@ -54,11 +54,12 @@ TEST_F(UnitBomAndCrush, WipeComes100MsAfterTheFirstShot) {
 
 enum class Reset { CrashEvent, GameOver, StartAfterLoss };
 
-class UnitBomAndCrushReset : public UnitBomAndCrush, public ::testing::WithParamInterface<Reset> {};
+class UnitBomAndCrushTimersReset : public UnitBomAndCrushTimers,
+                                   public ::testing::WithParamInterface<Reset> {};
 
 // A field reset hides the explosion at once but does not cancel the wipe: it still fires later,
 // in whatever state the game is then, and disables its timer.
-TEST_P(UnitBomAndCrushReset, ResetLeavesTheWipeCounting) {
+TEST_P(UnitBomAndCrushTimersReset, ResetLeavesTheWipeCounting) {
     quietPeriodicTicks();
     startGame();
     const Micros shot = timers.now();
@@ -83,7 +84,7 @@ TEST_P(UnitBomAndCrushReset, ResetLeavesTheWipeCounting) {
     EXPECT_FALSE(form.imgEnemyBom.Visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(, UnitBomAndCrushReset,
+INSTANTIATE_TEST_SUITE_P(, UnitBomAndCrushTimersReset,
                          ::testing::Values(Reset::CrashEvent, Reset::GameOver,
                                            Reset::StartAfterLoss),
                          [](const auto& row) {
@@ -104,12 +105,12 @@ struct CrashCase {
     bool gameOver;
 };
 
-class UnitBomAndCrushCrash : public UnitBomAndCrush,
-                             public ::testing::WithParamInterface<CrashCase> {};
+class UnitBomAndCrushTimersCrash : public UnitBomAndCrushTimers,
+                                   public ::testing::WithParamInterface<CrashCase> {};
 
 // The crash event takes one ship and resets the field while the score stays; the last ship's
 // loss shows "GAME OVER" and stops the game, so nothing moves after it.
-TEST_P(UnitBomAndCrushCrash, CrashEvent) {
+TEST_P(UnitBomAndCrushTimersCrash, CrashEvent) {
     const CrashCase& c = GetParam();
     startGame();
     vars().Score = 400;
@@ -154,7 +155,7 @@ TEST_P(UnitBomAndCrushCrash, CrashEvent) {
     EXPECT_EQ(random.served() - before, c.gameOver ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(, UnitBomAndCrushCrash,
+INSTANTIATE_TEST_SUITE_P(, UnitBomAndCrushTimersCrash,
                          ::testing::Values(CrashCase{3, "2", false}, CrashCase{2, "1", false},
                                            CrashCase{1, "0", true}),
                          [](const auto& row) {
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(, UnitBomAndCrushCrash,
 // equal or lower one leaves the box alone. The comparison uses Hiscore as it stood at START,
 // not the box's text of the moment, and Hiscore keeps that value until the next START reads
 // the box.
-TEST_F(UnitBomAndCrush, HiscoreAtGameOver) {
+TEST_F(UnitBomAndCrushTimers, HiscoreAtGameOver) {
     struct Case {
         const char* atStart;    // the box when the game starts...
         const char* duringGame; // ...and, unless null, written over during the game
@@ -194,7 +195,7 @@ TEST_F(UnitBomAndCrush, HiscoreAtGameOver) {
 }
 
 // Points scored by a beam still in flight during the crash count in the high-score comparison.
-TEST_F(UnitBomAndCrush, PointsScoredDuringTheCrashCount) {
+TEST_F(UnitBomAndCrushTimers, PointsScoredDuringTheCrashCount) {
     form.txtHiscore.Text = "700";
     startGame();
     vars().Score = 700;
@@ -206,7 +207,7 @@ TEST_F(UnitBomAndCrush, PointsScoredDuringTheCrashCount) {
 }
 
 // Several enemies touching the ship during one crash cost a single ship.
-TEST_F(UnitBomAndCrush, SeveralEnemiesTouchingCostOneShip) {
+TEST_F(UnitBomAndCrushTimers, SeveralEnemiesTouchingCostOneShip) {
     startGame();
     placeEnemy(0, 2880, 5040);
     placeEnemy(1, 2700, 4900);

@@ -13,11 +13,12 @@ struct LimitCase {
     float left, top; // where the last accepted step leaves the ship
 };
 
-class UnitShipTickLimits : public GameFixture, public ::testing::WithParamInterface<LimitCase> {};
+class UnitShipAndBeemTickLimits : public GameFixture,
+                                  public ::testing::WithParamInterface<LimitCase> {};
 
 // From the start place the ship takes a fixed number of 200-twip steps to each limit; every
 // later step that way is refused and the ship stays.
-TEST_P(UnitShipTickLimits, StepsFromTheStartToEachLimit) {
+TEST_P(UnitShipAndBeemTickLimits, StepsFromTheStartToEachLimit) {
     const LimitCase& c = GetParam();
     startGame();
     vars().ShipDX = c.dx;
@@ -34,7 +35,7 @@ TEST_P(UnitShipTickLimits, StepsFromTheStartToEachLimit) {
     EXPECT_EQ(form.imgShip.Top, c.top);
 }
 
-INSTANTIATE_TEST_SUITE_P(, UnitShipTickLimits,
+INSTANTIATE_TEST_SUITE_P(, UnitShipAndBeemTickLimits,
                          ::testing::Values(LimitCase{"Left", -200, 0, 14, 80, 5040},
                                            LimitCase{"Right", 200, 0, 12, 5280, 5040},
                                            LimitCase{"Up", 0, -200, 25, 2880, 40},
@@ -48,11 +49,12 @@ struct BoundCase {
     float newLeft, newTop;
 };
 
-class UnitShipTickBounds : public GameFixture, public ::testing::WithParamInterface<BoundCase> {};
+class UnitShipAndBeemTickBounds : public GameFixture,
+                                  public ::testing::WithParamInterface<BoundCase> {};
 
 // A move landing on a bound is refused, one twip inside is made, and each axis is judged by
 // itself, so a refused axis does not hold back the other.
-TEST_P(UnitShipTickBounds, OneTick) {
+TEST_P(UnitShipAndBeemTickBounds, OneTick) {
     const BoundCase& c = GetParam();
     startGame();
     placeShip(c.left, c.top);
@@ -64,7 +66,7 @@ TEST_P(UnitShipTickBounds, OneTick) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(, UnitShipTickBounds, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(, UnitShipAndBeemTickBounds, ::testing::Values(
     BoundCase{"LandingOnLeft10Refused",     210, 3000, -200, 0,    210, 3000},
     BoundCase{"Left11Made",                 211, 3000, -200, 0,    11, 3000},
     BoundCase{"LandingOnLeft5400Refused",   5200, 3000, 200, 0,    5200, 3000},
@@ -86,11 +88,12 @@ struct BeemCase {
     float restTop; // where the ended beam rests, hidden
 };
 
-class UnitShipTickBeem : public GameFixture, public ::testing::WithParamInterface<BeemCase> {};
+class UnitShipAndBeemTickBeem : public GameFixture,
+                                public ::testing::WithParamInterface<BeemCase> {};
 
 // The beam rises 250 twips a tick while its new Top stays above 0 and ends, hidden where it
 // stands, on the first tick at which it would not.
-TEST_P(UnitShipTickBeem, FlightAndEnd) {
+TEST_P(UnitShipAndBeemTickBeem, FlightAndEnd) {
     const BeemCase& c = GetParam();
     startGame();
     placeBeem(3180, c.top);
@@ -107,7 +110,7 @@ TEST_P(UnitShipTickBeem, FlightAndEnd) {
     EXPECT_EQ(form.imgBeem.Left, 3180.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(, UnitShipTickBeem,
+INSTANTIATE_TEST_SUITE_P(, UnitShipAndBeemTickBeem,
                          ::testing::Values(BeemCase{5040, 20, 40}, BeemCase{500, 1, 250},
                                            BeemCase{260, 1, 10}, BeemCase{251, 1, 1},
                                            BeemCase{250, 0, 250}, BeemCase{100, 0, 100}),
@@ -115,10 +118,10 @@ INSTANTIATE_TEST_SUITE_P(, UnitShipTickBeem,
                              return "FromTop" + std::to_string(static_cast<int>(row.param.top));
                          });
 
-using UnitShipTick = GameFixture;
+using UnitShipAndBeemTick = GameFixture;
 
 // The beam keeps its Left while the ship moves sideways under it.
-TEST_F(UnitShipTick, BeemKeepsItsLeftWhileTheShipMoves) {
+TEST_F(UnitShipAndBeemTick, BeemKeepsItsLeftWhileTheShipMoves) {
     startGame();
     keyDown(vbKeySpace);
     keyDown(vbKeyRight);
@@ -129,7 +132,7 @@ TEST_F(UnitShipTick, BeemKeepsItsLeftWhileTheShipMoves) {
 }
 
 // While no game runs the tick changes nothing, whatever the flags and steps hold.
-TEST_F(UnitShipTick, StoppedTickDoesNothing) {
+TEST_F(UnitShipAndBeemTick, StoppedTickDoesNothing) {
     placeBeem(3180, 3000);
     vars().CrushFlag = true;
     vars().ShipDX = 200;
@@ -145,7 +148,7 @@ TEST_F(UnitShipTick, StoppedTickDoesNothing) {
 
 // During a crash the ship stands still whatever its steps, imgShipBom is put over it on every
 // tick, the crash timer is enabled, and a beam in flight keeps rising.
-TEST_F(UnitShipTick, CrashHoldsTheShipUnderItsExplosion) {
+TEST_F(UnitShipAndBeemTick, CrashHoldsTheShipUnderItsExplosion) {
     startCrashedGame();
     placeShip(1000, 2000);
     placeBeem(1300, 3000);
@@ -177,7 +180,7 @@ TEST_F(UnitShipTick, CrashHoldsTheShipUnderItsExplosion) {
 
 // The crash timer's event comes 3000 ms after the first crash tick enabled it, although every
 // later tick of the crash enables it again.
-TEST_F(UnitShipTick, CrashEventComes3000MsAfterTheFirstEnabling) {
+TEST_F(UnitShipAndBeemTick, CrashEventComes3000MsAfterTheFirstEnabling) {
     startCrashedGame();
     const Micros firstTick = *timers.dueOf(form.tmrMoveShipAndBeem.id());
     timers.advanceTo(firstTick);
