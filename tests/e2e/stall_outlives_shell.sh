@@ -35,6 +35,7 @@ status=$(click_and_wait_for_exit "$CLOSE_X" "$CLOSE_Y")
 echo PASS
 BODY
 
+# shellcheck disable=SC2016 # the job-control shell expands its own arguments
 setsid bash -c '
     set -m
     bash "$1" "$2" "$3" "$$" "$4" >"$4.log" 2>&1 &

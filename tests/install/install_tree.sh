@@ -28,8 +28,9 @@ if grep -qx 'CMAKE_BUILD_TYPE:STRING=RelWithDebInfo' "$cache" && ! grep -q -- '-
     size=$(stat -c %s "$prefix/bin/zeltor")
     said=$(tr -s ' \n' ' ' <"$source_dir/README.md" | grep -oE 'the game is then (about )?[0-9,]+ kB' |
         grep -oE '[0-9,]+' | tr -d ,) || fail "the README gives no size for the stripped game"
-    [ $((size * 10)) -ge $((said * 1000 * 9)) ] && [ $((size * 10)) -le $((said * 1000 * 11)) ] ||
+    if [ $((size * 10)) -lt $((said * 1000 * 9)) ] || [ $((size * 10)) -gt $((said * 1000 * 11)) ]; then
         fail "the README says the stripped game is $said kB; it is $size bytes"
+    fi
 fi
 
 [ -f "$prefix/share/doc/zeltor/LICENSE" ] || fail "no LICENSE under $prefix/share/doc/zeltor"

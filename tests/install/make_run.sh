@@ -40,7 +40,7 @@ run=$(would_build run)
 [ -n "$run" ] || fail "make run builds nothing: $(cat "$work/make.log")"
 grep -qx 'src/qt/CMakeFiles/zeltor.dir/main.cpp.o' <<<"$run" || fail "make run does not build the game"
 others=$(grep -vE '^src/' <<<"$run" || true)
-[ -z "$others" ] || fail "make run builds more than the game: $(echo $others)"
+[ -z "$others" ] || fail "make run builds more than the game: $(xargs <<<"$others")"
 echo "make run compiles $(wc -l <<<"$run") of $all objects"
 
 test_objects=$(would_build test)
