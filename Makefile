@@ -1,5 +1,6 @@
 # Zeltor: `make run` plays the game, `make test` runs every test.
-# Both first install the Debian packages that are missing, then configure and build into $(BUILD).
+# Both first install the Debian packages that are missing, then configure and build into $(BUILD):
+# `make run` the game alone, `make test` everything, the tests and the benchmarks too.
 
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -36,7 +37,8 @@ define install-missing
 	fi
 endef
 
-.PHONY: all deps deps-web web configure build run test test-sanitize check-format check-layers check-shell bench sim fuzz package clean
+.PHONY: all deps deps-web web configure build game run test test-sanitize check-format check-layers \
+	check-shell bench sim fuzz package clean
 
 all: build
 
@@ -54,7 +56,12 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program zeltor and what it needs, nothing else: the window opens without waiting for the
+# tests and benchmarks to build.
+game: configure
+	cmake --build $(BUILD) --target zeltor -j $(JOBS)
+
+run: game
 	./$(BUILD)/zeltor
 
 test: build web node_modules/.package-lock.json

@@ -1,12 +1,14 @@
 # `cmake --install` lays the game out as a desktop program: the binary, its menu entry, its icons
-# in the hicolor theme, its AppStream metainfo and its manual page, all named by the one desktop id.
+# in the hicolor theme, its AppStream metainfo and its manual page, all named by the one desktop id,
+# and beside it the scenario runner zeltor-sim with its own manual page.
 # The Debian package (cmake/Package.cmake) lays out the same program the Debian way. The rules
 # fall into three install components:
 #   zeltor  what both layouts share: icons, metainfo;
-#   prefix  an install to a prefix: bin/zeltor, its menu entry, the manual page, the LICENSE;
-#   debian  the package's own, left out of a plain `cmake --install`: games/zeltor, its menu
-#           entry, the compressed manual page, the copyright file, the Debian changelog and the
-#           lintian overrides.
+#   prefix  an install to a prefix: bin/zeltor and bin/zeltor-sim, the menu entry, the manual
+#           pages, the LICENSE;
+#   debian  the package's own, left out of a plain `cmake --install`: games/zeltor and
+#           games/zeltor-sim, the menu entry, the compressed manual pages, the copyright file,
+#           the Debian changelog and the lintian overrides.
 # packaging/README.md says why the two layouts differ.
 include(GNUInstallDirs)
 
@@ -37,13 +39,35 @@ function(zeltor_install_game dir component)
         COMPONENT ${component} ${ARGN})
 endfunction()
 
-zeltor_install_game(${CMAKE_INSTALL_BINDIR} prefix)
-zeltor_install_game(games debian EXCLUDE_FROM_ALL)
+# zeltor_install_runner(DIR COMPONENT [EXCLUDE_FROM_ALL]): zeltor-sim in DIR beside the game,
+# stripped as the game is when the install strips.
+function(zeltor_install_runner dir component)
+    install(TARGETS zeltor-sim RUNTIME DESTINATION ${dir} COMPONENT ${component} ${ARGN})
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            set(runner_dir [[${dir}]])
+            cmake_path(ABSOLUTE_PATH runner_dir BASE_DIRECTORY \"\${CMAKE_INSTALL_PREFIX}\"
+                NORMALIZE)
+            execute_process(COMMAND [[${CMAKE_STRIP}]] --remove-section=.comment
+                --remove-section=.note \"\$ENV{DESTDIR}\${runner_dir}/zeltor-sim\"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endif()"
+        COMPONENT ${component} ${ARGN})
+endfunction()
 
-# The manual page, zeltor(6): as it is under a prefix, compressed in the package.
+zeltor_install_game(${CMAKE_INSTALL_BINDIR} prefix)
+zeltor_install_runner(${CMAKE_INSTALL_BINDIR} prefix)
+zeltor_install_game(games debian EXCLUDE_FROM_ALL)
+zeltor_install_runner(games debian EXCLUDE_FROM_ALL)
+
+# The manual pages, zeltor(6) and zeltor-sim(6): as they are under a prefix, compressed in the
+# package.
 set(ZELTOR_MANPAGE ${ZELTOR_PACKAGING_DIR}/zeltor.6)
+set(ZELTOR_SIM_MANPAGE ${ZELTOR_PACKAGING_DIR}/zeltor-sim.6)
 configure_file(${packaging}/zeltor.6.in ${ZELTOR_MANPAGE} @ONLY)
-install(FILES ${ZELTOR_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT prefix)
+configure_file(${packaging}/zeltor-sim.6.in ${ZELTOR_SIM_MANPAGE} @ONLY)
+install(FILES ${ZELTOR_MANPAGE} ${ZELTOR_SIM_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
+    COMPONENT prefix)
 
 # The package's copyright file, in Debian's machine-readable format, carries the notice and the
 # licence text of LICENSE, so the two never drift apart.
@@ -58,16 +82,18 @@ configure_file(${packaging}/copyright.in ${ZELTOR_PACKAGING_DIR}/copyright @ONLY
 
 # Debian wants its documentation compressed with gzip -9n: the best ratio and no time stamp, so
 # two builds give the same bytes.
-set(gzipped ${ZELTOR_PACKAGING_DIR}/zeltor.6.gz ${ZELTOR_PACKAGING_DIR}/changelog.Debian.gz)
+set(gzipped ${ZELTOR_PACKAGING_DIR}/zeltor.6.gz ${ZELTOR_PACKAGING_DIR}/zeltor-sim.6.gz
+    ${ZELTOR_PACKAGING_DIR}/changelog.Debian.gz)
 add_custom_command(
     OUTPUT ${gzipped}
     COMMAND ${ZELTOR_GZIP} -9nc ${ZELTOR_MANPAGE} > ${ZELTOR_PACKAGING_DIR}/zeltor.6.gz
+    COMMAND ${ZELTOR_GZIP} -9nc ${ZELTOR_SIM_MANPAGE} > ${ZELTOR_PACKAGING_DIR}/zeltor-sim.6.gz
     COMMAND ${ZELTOR_GZIP} -9nc ${packaging}/changelog.Debian > ${ZELTOR_PACKAGING_DIR}/changelog.Debian.gz
-    DEPENDS ${ZELTOR_MANPAGE} ${packaging}/changelog.Debian
-    COMMENT "Compressing the manual page and the Debian changelog")
+    DEPENDS ${ZELTOR_MANPAGE} ${ZELTOR_SIM_MANPAGE} ${packaging}/changelog.Debian
+    COMMENT "Compressing the manual pages and the Debian changelog")
 add_custom_target(zeltor_debian_docs ALL DEPENDS ${gzipped})
-install(FILES ${ZELTOR_PACKAGING_DIR}/zeltor.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
-    COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${ZELTOR_PACKAGING_DIR}/zeltor.6.gz ${ZELTOR_PACKAGING_DIR}/zeltor-sim.6.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${ZELTOR_PACKAGING_DIR}/copyright ${ZELTOR_PACKAGING_DIR}/changelog.Debian.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 # The tags that lintian rightly raises but that do not apply to this package, each with its reason.
@@ -95,7 +121,12 @@ if(EXISTS ${ZELTOR_ICON_FILE})
         COMMENT "Rendering the theme icons from assets/zeltor.ico"
         VERBATIM)
     add_custom_target(zeltor_theme_icons ALL DEPENDS ${icon_pngs})
-    install(DIRECTORY ${ZELTOR_ICON_THEME_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+    # The rendered files by name, not the folder: an icon left there under an earlier id stays
+    # out.
+    foreach(side IN LISTS ZELTOR_ICON_SIZES)
+        install(FILES ${ZELTOR_ICON_THEME_DIR}/${side}x${side}/apps/${ZELTOR_APP_ID}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps)
+    endforeach()
 else()
     message(WARNING "assets/zeltor.ico is missing: the program installs without theme icons")
 endif()

@@ -31,7 +31,11 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "\n"
     "An enemy that touches the ship blows it up. After three ships the game is\n"
     "over, and a beaten high score is kept until the program closes. The\n"
-    "enemies speed up as the score passes 500, 3000 and 5000 points.")
+    "enemies speed up as the score passes 500, 3000 and 5000 points.\n"
+    "\n"
+    "A game can be recorded, and shown again in the window. The scenario runner\n"
+    "zeltor-sim plays a recording or a script of the game's events without a\n"
+    "display and prints the game's state.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -48,7 +48,8 @@ wanted=$((enemies * per_enemy * 9 / 10))
 
 start_private_x "$work" || die "no private X server"
 
-"$game" >"$work/game.log" 2>&1 &
+# In a session of its own: tools/xserver.sh says why.
+setsid "$game" </dev/null >"$work/game.log" 2>&1 &
 game_pid=$!
 window=
 deadline=$((SECONDS + 60))

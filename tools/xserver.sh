@@ -4,6 +4,15 @@
 # side by side never collide.
 # Usage: source tools/xserver.sh; start_private_x FOLDER [SCREEN] || fail "..."
 # Afterwards DISPLAY is exported and XVFB_PID names the server; stop it with stop_private_x.
+#
+# The server, and the programs run in it, keep clear of the terminal and of the caller's process
+# group: each is started as `setsid PROGRAM... </dev/null &`, in a session of its own with
+# standard input from /dev/null. Otherwise the kernel hangs up (SIGHUP) a group with a stopped
+# process in it once the group loses its last parent in the session, as the group of a suite
+# started in the background does when its shell exits; and a program in the background that
+# reads the terminal stops. Started with & by a shell without job control, PROGRAM is no group
+# leader, so setsid does not fork and $! is PROGRAM's own process id, to stop, signal and wait
+# for.
 
 # poll DEADLINE COMMAND...: runs the command until it succeeds, for at most DEADLINE seconds,
 # every POLL_INTERVAL seconds (0.05 unless set).
@@ -19,7 +28,8 @@ poll() {
 # start_private_x FOLDER [SCREEN]: Xvfb with its log and display number in FOLDER.
 start_private_x() {
     local folder=$1 screen=${2:-1024x768x24}
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
+    setsid Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" \
+        </dev/null >"$folder/xvfb.log" 2>&1 &
     XVFB_PID=$!
     if ! poll 60 test -s "$folder/display"; then
         echo "Xvfb did not start: $(cat "$folder/xvfb.log")" >&2

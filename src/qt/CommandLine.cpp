@@ -16,6 +16,14 @@ CommandLine refuse(const QString& what) {
     return {std::nullopt, kBadCommandLine};
 }
 
+// Qt's own words for what is wrong ("Unknown option 'bogus'."), in the program's style: lower
+// case, no full stop.
+QString inOurStyle(QString text) {
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    if (!text.isEmpty()) text[0] = text[0].toLower();
+    return text;
+}
+
 } // namespace
 
 CommandLine readCommandLine(const QStringList& arguments) {
@@ -23,7 +31,11 @@ CommandLine readCommandLine(const QStringList& arguments) {
     parser.setApplicationDescription(
         QStringLiteral("Zeltor, a one-window arcade shooter. Without options, play: S or START "
                        "starts a game, the arrow keys steer, the space bar fires, CLOSE ends."));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Not addHelpOption(): its --help-all would promise Qt's options, which the help cannot
+    // list before the program has connected to a display.
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption record(
         QStringLiteral("record"),
@@ -41,8 +53,12 @@ CommandLine readCommandLine(const QStringList& arguments) {
     parser.addOption(force);
     parser.addOption(replay);
 
-    if (!parser.parse(arguments)) return refuse(parser.errorText());
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    if (!parser.parse(arguments)) return refuse(inOurStyle(parser.errorText()));
+    // A stray argument is refused whatever else is asked, --help and --version too.
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(QStringLiteral("unexpected argument '%1'")
+                          .arg(parser.positionalArguments().constFirst()));
+    if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return {std::nullopt, 0};
     }
@@ -51,9 +67,6 @@ CommandLine readCommandLine(const QStringList& arguments) {
                     qPrintable(QCoreApplication::applicationVersion()));
         return {std::nullopt, 0};
     }
-    if (!parser.positionalArguments().isEmpty())
-        return refuse(QStringLiteral("unexpected argument '%1'")
-                          .arg(parser.positionalArguments().constFirst()));
     for (const QCommandLineOption* option : {&record, &replay, &force}) {
         const QString name = option->names().constFirst();
         if (parser.optionNames().count(name) > 1)
@@ -72,6 +85,44 @@ CommandLine readCommandLine(const QStringList& arguments) {
     options.force = parser.isSet(force);
     options.replayFrom = parser.value(replay);
     return {options, 0};
+}
+
+QStringList withoutQtOptions(const QStringList& arguments) {
+    // The generic options of QGuiApplication, QApplication and the xcb platform, each with one
+    // dash or two, as Qt takes them; those with a value take the next argument too.
+    static const QStringList kWithValue =
+        QStringLiteral("platform platformpluginpath platformtheme plugin qwindowgeometry "
+                       "qwindowicon qwindowtitle session display geometry title icon name visual "
+                       "style stylesheet")
+            .split(QLatin1Char(' '));
+    static const QStringList kAlone =
+        QStringLiteral("reverse sync nograb dograb widgetcount testability")
+            .split(QLatin1Char(' '));
+    QStringList kept = arguments.mid(0, 1);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--")) {
+            kept.append(arguments.mid(i));
+            break;
+        }
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            kept.append(argument);
+            continue;
+        }
+        const QString option = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const QString name = option.section(QLatin1Char('='), 0, 0);
+        if (option.startsWith(QLatin1String("qmljsdebugger=")) ||
+            ((name == QLatin1String("style") || name == QLatin1String("stylesheet")) &&
+             option.contains(QLatin1Char('='))))
+            continue;
+        if (kWithValue.contains(option)) {
+            ++i; // and its value
+            continue;
+        }
+        if (kAlone.contains(option)) continue;
+        kept.append(argument);
+    }
+    return kept;
 }
 
 } // namespace zeltor

@@ -23,7 +23,12 @@ struct CommandLine {
 };
 
 // Reads the arguments without the program name's handling of Qt's own options, which the
-// application has taken out before.
+// application has taken out before, or withoutQtOptions has.
 CommandLine readCommandLine(const QStringList& arguments);
+
+// The arguments without the options that Qt's application object takes for itself (-platform
+// NAME, -style NAME, -reverse ...), for reading the command line before there is one: Qt reads
+// them only once it connects to the display.
+QStringList withoutQtOptions(const QStringList& arguments);
 
 } // namespace zeltor

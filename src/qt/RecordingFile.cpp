@@ -14,10 +14,14 @@ std::unique_ptr<RecordingFile> RecordingFile::open(const QString& path, bool rep
                                      (replace ? QIODevice::Truncate : QIODevice::NewOnly);
     if (recording->file_.open(mode)) return recording;
     if (!replace && QFileInfo::exists(path))
-        error = QStringLiteral("cannot record to %1: it exists (--force replaces it)").arg(path);
+        error = existsMessage(path);
     else
         error = QStringLiteral("cannot record to %1: %2").arg(path, recording->file_.errorString());
     return nullptr;
+}
+
+QString RecordingFile::existsMessage(const QString& path) {
+    return QStringLiteral("cannot record to %1: it exists (--force replaces it)").arg(path);
 }
 
 void RecordingFile::writeLine(const std::string& line) {

@@ -17,6 +17,8 @@ public:
     // Creates `path` for writing, never opening an existing file unless `replace` is set, in
     // which case it is emptied first. Nothing, with the reason in `error`, when it cannot.
     static std::unique_ptr<RecordingFile> open(const QString& path, bool replace, QString& error);
+    // What open() says of an existing `path` without `replace`.
+    static QString existsMessage(const QString& path);
 
     void writeLine(const std::string& line);
 

@@ -25,7 +25,7 @@ void ReplayDrive::start() {
         reader_.emplace(*file_);
     } catch (const script::ScriptError& error) {
         stop();
-        emit failed(QString::fromStdString(error.what()));
+        emit failed(error.line(), QString::fromStdString(error.message()));
         return;
     }
     if (!fetch()) return;
@@ -45,7 +45,7 @@ bool ReplayDrive::fetch() {
         return next_.has_value();
     } catch (const script::ScriptError& error) {
         stop();
-        emit failed(QString::fromStdString(error.what()));
+        emit failed(error.line(), QString::fromStdString(error.message()));
         return false;
     }
 }

@@ -42,8 +42,9 @@ public:
 
 signals:
     // The recording did not read again as it read when it was checked (it was changed since):
-    // the replay stops at that line, which the message names as the runner would.
-    void failed(const QString& message);
+    // the replay stops at that line (0 for none), and the message says what is wrong with it as
+    // the runner would.
+    void failed(quint64 line, const QString& message);
 
 private:
     void play();

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -31,11 +32,6 @@ constexpr int kBadRecording = 2;
 // is kept in memory, up to this size. A file is read from the disk both times, whatever its size.
 constexpr std::streamsize kLongestPipedRecording = 64 << 20;
 
-struct Replay {
-    std::unique_ptr<std::istream> recording;
-    std::uint64_t seed = 0;
-};
-
 // A pipe's whole recording in memory, or nothing (with the reason on standard error) when it
 // is longer than kLongestPipedRecording.
 std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& path) {
@@ -53,44 +49,59 @@ std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& pa
     return std::make_unique<std::istringstream>(std::move(text));
 }
 
-// The recording to show, checked through before any window opens and then read again from its
-// start as the replay goes. Nothing, with the reason on standard error, when it cannot be
+// The recording to show, checked through before any window opens, and ready to be read again
+// from its start as the replay goes. False, with the reason on standard error, when it cannot be
 // opened or read or is refused.
-std::optional<Replay> openReplay(const QString& path) {
+bool openReplay(const QString& path, Launch& launch) {
     auto file =
         std::make_unique<std::ifstream>(QFile::encodeName(path).toStdString(), std::ios::binary);
     if (!file->is_open()) {
         std::cerr << "zeltor: cannot open " << path.toStdString() << ": " << std::strerror(errno)
                   << '\n';
-        return std::nullopt;
+        return false;
     }
-    Replay replay;
     if (file->tellg() == std::streampos(-1)) {
-        replay.recording = keptInMemory(*file, path);
-        if (!replay.recording) return std::nullopt;
+        launch.replay = keptInMemory(*file, path);
+        if (!launch.replay) return false;
     } else {
-        replay.recording = std::move(file);
+        launch.replay = std::move(file);
     }
     try {
-        replay.seed = script::checkRecording(*replay.recording);
+        launch.seed = script::checkRecording(*launch.replay);
     } catch (const script::ScriptError& error) {
         // The scenario runner's own words for the same script.
-        std::cerr << error.what() << '\n';
-        return std::nullopt;
+        std::cerr << "zeltor: " << error.in(path.toStdString()) << '\n';
+        return false;
     }
-    replay.recording->clear();
-    replay.recording->seekg(0);
-    return replay;
+    launch.replay->clear();
+    launch.replay->seekg(0);
+    return true;
+}
+
+// What RecordingFile::open would refuse before it creates anything: a file that is there, even
+// a dangling link.
+bool refusesToRecord(const LaunchOptions& options) {
+    if (options.recordTo.isEmpty() || options.force) return false;
+    std::error_code ignored;
+    const std::filesystem::path path(QFile::encodeName(options.recordTo).toStdString());
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) return false;
+    std::cerr << "zeltor: " << RecordingFile::existsMessage(options.recordTo).toStdString() << '\n';
+    return true;
 }
 
 } // namespace
 
-int runZeltor(const QString& pictureFolder, const LaunchOptions& options) {
-    std::optional<Replay> replay;
-    if (!options.replayFrom.isEmpty()) {
-        replay = openReplay(options.replayFrom);
-        if (!replay) return kBadRecording;
-    }
+std::optional<Launch> prepareLaunch(const LaunchOptions& options) {
+    Launch launch;
+    launch.options = options;
+    if (!options.replayFrom.isEmpty() && !openReplay(options.replayFrom, launch))
+        return std::nullopt;
+    if (refusesToRecord(options)) return std::nullopt;
+    return launch;
+}
+
+int runZeltor(const QString& pictureFolder, Launch launch) {
+    const LaunchOptions& options = launch.options;
     std::optional<SpritePictures> pictures;
     try {
         pictures = SpritePictures::load(pictureFolder);
@@ -108,19 +119,23 @@ int runZeltor(const QString& pictureFolder, const LaunchOptions& options) {
         }
     }
 
-    ZeltorWindow window(replay ? RandomSource(replay->seed) : RandomSource::fromEntropy(),
+    ZeltorWindow window(launch.replay ? RandomSource(launch.seed) : RandomSource::fromEntropy(),
                         std::move(*pictures));
     if (recording)
         window.record([&recording](const std::string& line) { recording->writeLine(line); });
-    if (replay) {
-        window.replay(std::move(replay->recording), [](const std::string& state) {
+    if (launch.replay) {
+        window.replay(std::move(launch.replay), [](const std::string& state) {
             std::cout << state << '\n' << std::flush;
         });
         // Read again, the recording may have changed since it was checked: refused there.
-        QObject::connect(window.replayDrive(), &ReplayDrive::failed, [](const QString& message) {
-            std::cerr << message.toStdString() << '\n';
-            QCoreApplication::exit(kBadRecording);
-        });
+        const std::string path = options.replayFrom.toStdString();
+        QObject::connect(window.replayDrive(), &ReplayDrive::failed,
+                         [path](quint64 line, const QString& message) {
+                             std::cerr << "zeltor: "
+                                       << script::ScriptError(line, message.toStdString()).in(path)
+                                       << '\n';
+                             QCoreApplication::exit(kBadRecording);
+                         });
     }
     window.show();
     return QApplication::exec();

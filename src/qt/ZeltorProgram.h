@@ -4,14 +4,33 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <optional>
+
 namespace zeltor {
+
+// What the options ask of the files, settled before anything needs a display.
+struct Launch {
+    LaunchOptions options;
+    // With --replay: the recording, checked through and ready to be read again from its start.
+    std::unique_ptr<std::istream> replay;
+    std::uint64_t seed = 0;
+};
+
+// Checks the files the options name: reads the recording to show through, and refuses an
+// existing file to record to without --force. Nothing, with what is wrong on standard error
+// ("zeltor: FILE:LINE: what is wrong" for a recording that is refused), when one will not do:
+// the program then ends with exit status 2.
+std::optional<Launch> prepareLaunch(const LaunchOptions& options);
 
 // The program from its pictures to the end of its window, in the running QApplication: reads
 // the pictures from `pictureFolder`, shows frmZeltor and runs the event loop until the window
-// has closed. With `options`, records the game or shows a recorded one instead.
+// has closed. With the options of `launch`, records the game or shows a recorded one instead.
 // Returns the exit status: 0 once the window has closed; 1 when a picture cannot be read, 2
-// when the recording to show cannot be read or is none, or the recording to write cannot be
-// created; each named on standard error before any window opens.
-int runZeltor(const QString& pictureFolder, const LaunchOptions& options = {});
+// when the recording to write cannot be created; each named on standard error before any window
+// opens. 2 too when the recording shown no longer reads as it did when it was checked.
+int runZeltor(const QString& pictureFolder, Launch launch = {});
 
 } // namespace zeltor

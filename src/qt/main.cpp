@@ -8,21 +8,16 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
-#include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
+
+constexpr int kFileWillNotDo = 2;
 
 void nameTheProgram() {
     QCoreApplication::setApplicationName(QStringLiteral("zeltor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZELTOR_VERSION));
-}
-
-// Whether the arguments ask for the help or the version, which need no display.
-bool asksForText(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"})
-            if (std::strcmp(argv[i], option) == 0) return true;
-    return false;
 }
 
 // Each frame sends the X server a few small rectangles: through the connection that is cheaper
@@ -35,22 +30,28 @@ void preferPlainImageTransfers() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (asksForText(argc, argv)) {
-        // Answered without a window system: `zeltor --help` works on a text console too.
+    std::optional<zeltor::Launch> launch;
+    {
+        // Everything the command line asks is settled before anything needs a display: the
+        // help and the version on a text console too, and a wrong option or a file that will
+        // not do named without one. Qt reads its own options only once it connects to the
+        // display, so they are left out here.
         const QCoreApplication console(argc, argv);
         nameTheProgram();
         const zeltor::CommandLine commandLine =
-            zeltor::readCommandLine(QCoreApplication::arguments());
+            zeltor::readCommandLine(zeltor::withoutQtOptions(QCoreApplication::arguments()));
         if (!commandLine.options) return commandLine.exitStatus;
-        // The option was a file name (`--record -h`): on to the game.
+        launch = zeltor::prepareLaunch(*commandLine.options);
+        if (!launch) return kFileWillNotDo;
     }
     preferPlainImageTransfers();
     QApplication app(argc, argv);
     nameTheProgram();
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELTOR_APP_ID));
-    // Qt has taken its own options (-platform ...) out of the arguments by now.
+    // Qt has taken its own options out of the arguments by now: what is left must read as it
+    // did without them.
     const zeltor::CommandLine commandLine = zeltor::readCommandLine(QCoreApplication::arguments());
     if (!commandLine.options) return commandLine.exitStatus;
-    return zeltor::runZeltor(zeltor::SpritePictures::kBuiltInFolder, *commandLine.options);
+    return zeltor::runZeltor(zeltor::SpritePictures::kBuiltInFolder, std::move(*launch));
 }

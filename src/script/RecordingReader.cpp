@@ -25,13 +25,13 @@ RecordingReader::RecordingReader(std::istream& script) : reader_(script) {
     const std::optional<Command> first = reader_.next();
     const std::string usage(seedUsage());
     if (!first) {
-        if (reader_.bad()) throw ScriptError(reader_.where() + "cannot read it");
-        throw ScriptError(reader_.where() + "not a recording: it ends before '" + usage + "'");
+        if (reader_.bad()) throw ScriptError(reader_.lineNumber(), "cannot read it");
+        throw ScriptError(reader_.lineNumber(), "not a recording: it ends before '" + usage + "'");
     }
     const auto* seed = std::get_if<SeedGenerator>(&*first);
     if (!seed)
-        throw ScriptError(reader_.where() + "not a recording: it does not start with '" + usage +
-                          "'");
+        throw ScriptError(reader_.lineNumber(),
+                          "not a recording: it does not start with '" + usage + "'");
     seed_ = seed->seed;
 }
 
@@ -39,11 +39,11 @@ std::optional<Command> RecordingReader::next() {
     if (closed_) return std::nullopt;
     std::optional<Command> command = reader_.next();
     if (!command) {
-        if (reader_.bad()) throw ScriptError(reader_.where() + "cannot read it");
+        if (reader_.bad()) throw ScriptError(reader_.lineNumber(), "cannot read it");
         return std::nullopt;
     }
     if (const char* why = foreignTo(*command))
-        throw ScriptError(reader_.where() + "not a recording: " + why);
+        throw ScriptError(reader_.lineNumber(), std::string("not a recording: ") + why);
     closed_ = isClose(*command);
     return command;
 }

@@ -1,13 +1,40 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace zeltor::script {
 
-// What is wrong with one line of a script; the runner adds the line's number and stops.
+// What is wrong with a script. What reads one line throws it with the bare message; the reader
+// of the whole script throws it again with the line's number, and what() then reads
+// "line N: what is wrong".
 class ScriptError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ScriptError(const std::string& message)
+        : std::runtime_error(message), message_(message) {}
+    ScriptError(std::uint64_t line, const std::string& message)
+        : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line),
+          message_(message) {}
+
+    // The number of the line at fault, or 0 before the reader has added it.
+    std::uint64_t line() const { return line_; }
+    // What is wrong, without the line.
+    const std::string& message() const { return message_; }
+
+    // The message as a program says it about the script it calls `name`, in the form compilers
+    // use: "NAME:N: what is wrong" (what() without a name).
+    std::string in(std::string_view name) const {
+        if (name.empty()) return what();
+        std::string text(name);
+        if (line_ != 0) text += ':' + std::to_string(line_);
+        return text + ": " + message_;
+    }
+
+private:
+    std::uint64_t line_ = 0;
+    std::string message_;
 };
 
 } // namespace zeltor::script

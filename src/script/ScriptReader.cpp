@@ -12,10 +12,6 @@ namespace zeltor::script {
 ScriptReader::ScriptReader(std::istream& script, std::int64_t clockLimitMs)
     : script_(script), clockLimitMs_(clockLimitMs) {}
 
-std::string ScriptReader::where() const {
-    return "line " + std::to_string(number_) + ": ";
-}
-
 std::optional<Command> ScriptReader::next() {
     for (;;) {
         ++number_;
@@ -30,9 +26,9 @@ std::optional<Command> ScriptReader::next() {
                 checkClock(command, stall->micros);
             return command;
         } catch (const ScriptError& error) {
-            throw ScriptError(where() + error.what());
+            throw ScriptError(number_, error.message());
         } catch (const std::bad_alloc&) {
-            throw ScriptError(where() + "out of memory");
+            throw ScriptError(number_, "out of memory");
         }
     }
 }

@@ -25,13 +25,11 @@ public:
 
     // The next command, or nothing once the script has ended or cannot be read (bad()). A line
     // that does not read, a step past the clock's limit or running out of memory throws a
-    // ScriptError "line N: what is wrong".
+    // ScriptError about that line ("line N: what is wrong").
     std::optional<Command> next();
 
     // The number of the line read last, or of the one that could not be read.
     std::uint64_t lineNumber() const { return number_; }
-    // What "line N: " a message about that line starts with.
-    std::string where() const;
     bool bad() const { return script_.bad(); }
 
 private:

@@ -8,12 +8,13 @@
 
 namespace zeltor::script {
 
-int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err) const {
+int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err,
+                      std::string_view name) const {
     Simulation simulation;
     ScriptReader reader(script, clockLimitMs_);
-    const auto refuse = [&](const std::string& message) {
+    const auto refuse = [&](const ScriptError& error) {
         if (!(out << std::flush)) return kExitCannotWrite;
-        err << message << '\n' << std::flush;
+        err << error.in(name) << '\n' << std::flush;
         return kExitBadScript;
     };
     try {
@@ -30,9 +31,9 @@ int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err
         }
         return reader.bad() ? kExitBadScript : kExitDone;
     } catch (const ScriptError& error) {
-        return refuse(error.what());
+        return refuse(error);
     } catch (const std::bad_alloc&) {
-        return refuse(reader.where() + "out of memory");
+        return refuse(ScriptError(reader.lineNumber(), "out of memory"));
     }
 }
 

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string_view>
 
 namespace zeltor::script {
 
 // Plays a script line by line on a fresh simulation: each dump goes to `out` as one line, at
-// once; the first bad line is reported to `err` as "line N: what is wrong" and ends the run.
+// once; the first bad line is reported to `err` and ends the run: "NAME:N: what is wrong" for a
+// script the caller names NAME, "line N: what is wrong" for one it does not name.
 class ScriptRunner {
 public:
     static constexpr int kExitDone = 0;
@@ -28,7 +30,8 @@ public:
     // when memory runs out, and when reading the script fails (`script` is then bad(), and `err`
     // has nothing from the runner); kExitCannotWrite as soon as writing to `out` fails, with
     // nothing on `err` either.
-    int run(std::istream& script, std::ostream& out, std::ostream& err) const;
+    int run(std::istream& script, std::ostream& out, std::ostream& err,
+            std::string_view name = {}) const;
 
 private:
     std::int64_t clockLimitMs_;

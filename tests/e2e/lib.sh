@@ -36,8 +36,9 @@ start_x() {
 }
 
 # The game with the given options, its window found by its caption and given the keyboard,
-# and its first frame on screen. The exit status lands in $WORK/status when the game ends; its
-# standard output in $WORK/game.out, its standard error in $WORK/game.log.
+# and its first frame on screen. It runs in a session of its own (tools/xserver.sh says why).
+# The exit status lands in $WORK/status when the game ends; its standard output in
+# $WORK/game.out, its standard error in $WORK/game.log.
 start_game() {
     open_game "$@"
     # The first frame is on screen once the ship shows.
@@ -49,7 +50,7 @@ start_game() {
 open_game() {
     rm -f "$WORK/pid" "$WORK/status"
     (
-        QT_QPA_PLATFORM=xcb "$ZELTOR" "$@" >"$WORK/game.out" 2>"$WORK/game.log" &
+        QT_QPA_PLATFORM=xcb setsid "$ZELTOR" "$@" </dev/null >"$WORK/game.out" 2>"$WORK/game.log" &
         echo $! >"$WORK/pid"
         wait $! && echo 0 >"$WORK/status" || echo $? >"$WORK/status"
     ) &

@@ -26,6 +26,7 @@ play() {
 
 # Records a game; the frame seen during the stall lands in $WORK/held.miff.
 record() {
+    rm -f "$RECORDING"
     start_game --record "$RECORDING"
     xdotool key s
     play Up Up Left Right Left Right
@@ -46,7 +47,11 @@ record() {
 # --replay of the recording up to its stall, ended with a dump: once the dump is out, its last
 # frame must be the frame held during the stall. False when it is not.
 replay_to_the_stall() {
-    sed '/^stall /,$d' "$RECORDING" >"$WORK/to-stall.zsim"
+    # The SIGSTOP's stall is the longest: a slow start may have stalls of its own.
+    local at
+    at=$(awk '$1 == "stall" && $2 + 0 > longest { longest = $2 + 0; at = NR } END { print at }' "$RECORDING")
+    [ -n "$at" ] || fail "the stall is not in the recording"
+    head -n $((at - 1)) "$RECORDING" >"$WORK/to-stall.zsim"
     echo dump >>"$WORK/to-stall.zsim"
     open_game --replay "$WORK/to-stall.zsim"
     poll 60 test -s "$WORK/game.out" || fail "the replay up to the stall never reached its end"
@@ -63,14 +68,16 @@ replay_to_the_stall() {
 }
 
 # SIGSTOP may land in the middle of an event, before the window has drawn it: then the frame
-# held is one event behind the recording, and the game is recorded once more. A replay that
-# draws another frame than the game did shows on every try.
+# held is one event behind the recording, and the game is recorded again. A replay that draws another frame than the game did shows on
+# every try.
+tries=1
 record
-if ! replay_to_the_stall; then
+until replay_to_the_stall; do
+    [ "$tries" -lt 3 ] || fail "the replay's last frame up to the stall is not the frame held then, $tries times"
     echo "the replay's frame at the stall differs; recording again"
+    tries=$((tries + 1))
     record
-    replay_to_the_stall || fail "the replay's last frame up to the stall is not the frame held then"
-fi
+done
 echo "the replay up to the stall ended on the frame held during the stall"
 
 # The recording: its seed first, the stall, its final state as a comment before CLOSE.

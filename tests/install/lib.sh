@@ -26,6 +26,7 @@ check_layout() {
     local metainfo=$tree/share/metainfo/$id.metainfo.xml
 
     [ -x "$tree/$gamedir/zeltor" ] || fail "no executable $tree/$gamedir/zeltor"
+    check_runner "$tree/$gamedir/zeltor-sim"
 
     [ -f "$desktop" ] || fail "no desktop entry $desktop"
     local line
@@ -42,30 +43,74 @@ check_layout() {
     # The tree check also ties the metainfo to its desktop entry under the same prefix.
     appstreamcli validate-tree --no-net --strict "$tree" ||
         fail "appstreamcli rejects the metainfo under $tree"
+    # Not even a pedantic hint, and what a software centre shows: the project's page and a
+    # screenshot.
+    local hints
+    hints=$(appstreamcli validate --no-net --pedantic --no-color "$metainfo" 2>&1 | grep -E '^[EWIP]: ' || true)
+    [ -z "$hints" ] || fail "appstreamcli hints at $metainfo: $hints"
+    grep -qE '<url type="homepage">https://[^<]+</url>' "$metainfo" || fail "$metainfo has no homepage"
+    grep -qE '<image type="source"[^>]*>https://[^<]+/docs/screenshot\.png</image>' "$metainfo" ||
+        fail "$metainfo shows no screenshot"
 
+    local others
+    others=$(find "$tree/share/applications" "$tree/share/metainfo" "$tree/share/icons" -type f \
+        ! -name "$id.*")
+    [ -z "$others" ] || fail "files under $tree not named by the id $id: $others"
     local side png
     for side in 16 32 64 128; do
         png=$tree/share/icons/hicolor/${side}x${side}/apps/$id.png
         [ -f "$png" ] || fail "no icon $png"
         [ "$(png_size "$png")" = "${side}x${side}" ] || fail "$png is $(png_size "$png"), not ${side}x${side}"
     done
-    check_manual_page "$tree"
+    check_manual_page "$tree" zeltor KEYS BUTTONS
+    check_game_keys
+    check_manual_page "$tree" zeltor-sim COMMANDS OPTIONS
+    grep -qx 'SEE ALSO' <<<"$MANUAL_TEXT" || fail "zeltor-sim(6) does not point to zeltor(6)"
     echo "layout under $tree: complete and valid"
 }
 
-# check_manual_page TREE: zeltor(6) lies under TREE, plain or compressed, renders without a
-# warning and has the sections a reader looks for.
+# check_runner PATH: the scenario runner is installed beside the game and works there, on a
+# script from standard input (-).
+check_runner() {
+    [ -x "$1" ] || fail "no executable $1"
+    local version dump
+    version=$("$1" --version) || fail "$1 --version failed"
+    [[ $version =~ ^zeltor-sim\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$1 --version says '$version'"
+    "$1" --help | grep -q '^Usage: zeltor-sim ' || fail "$1 --help shows no usage"
+    dump=$(printf 'click start\nadvance 1000\ndump\n' | "$1" -) || fail "$1 - failed on a script"
+    [[ $dump == '{"time":1000,'*'"GameoverFlag":false,'* ]] || fail "$1 - printed '$dump'"
+}
+
+# check_manual_page TREE NAME SECTION...: NAME(6) lies under TREE, plain or compressed, renders
+# without a warning and has the sections a reader looks for, besides NAME, SYNOPSIS,
+# DESCRIPTION and EXIT STATUS. Its text is left in MANUAL_TEXT.
 check_manual_page() {
-    local pages=("$1"/share/man/man6/zeltor.6*)
-    [ -f "${pages[0]}" ] || fail "no manual page zeltor.6 under $1/share/man/man6"
-    local warnings text section
+    local tree=$1 name=$2
+    shift 2
+    local pages=("$tree/share/man/man6/$name".6*)
+    [ -f "${pages[0]}" ] || fail "no manual page $name.6 under $tree/share/man/man6"
+    local warnings section
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "${pages[0]}" 2>&1 >/dev/null) ||
         fail "man cannot render ${pages[0]}: $warnings"
     [ -z "$warnings" ] || fail "man warns about ${pages[0]}: $warnings"
-    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "${pages[0]}" 2>/dev/null)
-    for section in NAME SYNOPSIS DESCRIPTION KEYS BUTTONS "EXIT STATUS"; do
-        grep -qx "$section" <<<"$text" || fail "${pages[0]} has no section $section"
+    MANUAL_TEXT=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "${pages[0]}" 2>/dev/null)
+    for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" "$@"; do
+        grep -qx "$section" <<<"$MANUAL_TEXT" || fail "${pages[0]} has no section $section"
     done
+}
+
+# check_game_keys: in zeltor(6), just read by check_manual_page, every key the window answers
+# has its entry under KEYS, the focus keys too, and the entry of Space says that it also
+# presses the button that has the focus.
+check_game_keys() {
+    local keys key
+    keys=$(sed -n '/^KEYS$/,/^[A-Z]/p' <<<"$MANUAL_TEXT")
+    for key in S Left Right Up Down Space Tab Shift+Tab; do
+        grep -qE "^ {7}([^ ].*, )?${key//+/\\+}(,|\$| {2})" <<<"$keys" ||
+            fail "zeltor(6) has no entry for the key $key under KEYS"
+    done
+    sed -n '/^ \{7\}Space /,/^$/p' <<<"$keys" | tr -s ' \n' ' ' | grep -q 'Space also presses' ||
+        fail "zeltor(6) does not say that Space presses the focused button"
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xserver.sh"
@@ -106,7 +151,8 @@ click_close_and_wait() {
 run_and_close() {
     local binary=$1 work=$2 status=0
     start_xvfb "$work"
-    "$binary" >"$work/game.log" 2>&1 &
+    # In a session of its own: tools/xserver.sh says why.
+    setsid "$binary" </dev/null >"$work/game.log" 2>&1 &
     GAME_PID=$!
     poll 60 find_window "$GAME_PID" ||
         fail "no window \"Zeltor\" appeared: $(cat "$work/game.log")"

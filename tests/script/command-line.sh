@@ -18,7 +18,7 @@ failed=0
 # (HOW is "is") or a whole match of the extended regular expression (HOW is "like").
 check() {
     local want=$1 how=$2 wanted=$3 command=$4
-    bash -c "$command" >"$work/out" 2>"$work/err"
+    bash -c "$command" >"$work/out" 2>"$work/err" </dev/null
     local got=$?
     local err
     err=$(cat -v "$work/err")
@@ -45,10 +45,22 @@ ldd "$tool" 2>/dev/null | grep -q libasan && sanitized=1
 check 2 is "zeltor-sim: cannot open $work/missing.zsim: No such file or directory" \
     '"$tool" "$work/missing.zsim"'
 check 2 is "zeltor-sim: cannot open $work: Is a directory" '"$tool" "$work"'
-check 2 is 'usage: zeltor-sim [SCRIPT]' '"$tool" "$ok" extra'
+check 2 is "zeltor-sim: unexpected argument 'extra'"$'\n'"Try 'zeltor-sim --help'." \
+    '"$tool" "$ok" extra'
+check 2 is "zeltor-sim: unknown option '--bogus'"$'\n'"Try 'zeltor-sim --help'." '"$tool" --bogus'
+check 2 is "zeltor-sim: unexpected argument 'extra'"$'\n'"Try 'zeltor-sim --help'." \
+    '"$tool" --version extra'
+
+# The help and the version, on standard output; - is standard input, and -- ends the options.
+check 0 is '' '"$tool" --help | grep -qx "Usage: zeltor-sim \[SCRIPT\]"'
+check 0 is '' '"$tool" -h | grep -q "^  -v, --version "'
+check 0 is '' '[ "$("$tool" --version)" = "zeltor-sim 1.0.0" ] && [ "$("$tool" -v)" = "zeltor-sim 1.0.0" ]'
+check 0 is '' 'cmp -s <("$tool" - <"$ok") <("$tool" "$ok")'
+check 2 is "zeltor-sim: cannot open --help: No such file or directory" 'cd "$work" && "$tool" -- --help'
 
 # Reading fails: a message and status 2, not the success of an empty script.
 check 2 is 'zeltor-sim: cannot read standard input: Is a directory' '"$tool" <"$work"'
+check 2 is 'zeltor-sim: cannot read standard input: Is a directory' '"$tool" - <"$work"'
 check 2 is 'zeltor-sim: cannot read /proc/self/mem: Input/output error' '"$tool" /proc/self/mem'
 
 # Writing fails: a message and status 1, as soon as the first dump cannot be written.
@@ -63,28 +75,33 @@ check 2 is '' 'echo fly | "$tool" 2>&-'
 
 # The clock goes no further than a virtual day, in one advance or several.
 check 0 is '' 'printf "advance 86400000\ndump\n" | "$tool"'
-check 2 is 'line 1: advance 1000000000000 takes the clock past 86400000 ms' \
+check 2 is 'zeltor-sim: standard input:1: advance 1000000000000 takes the clock past 86400000 ms' \
     'echo advance 1000000000000 | "$tool"'
-check 2 is 'line 2: advance 1 takes the clock past 86400000 ms' \
+check 2 is 'zeltor-sim: standard input:2: advance 1 takes the clock past 86400000 ms' \
     'printf "advance 86400000\nadvance 1\n" | "$tool"'
 
 # Endless or huge lines are refused after 1 MiB, whatever the bytes.
-check 2 is 'line 1: line too long' '"$tool" /dev/zero'
-check 2 is 'line 2: line too long' \
+check 2 is 'zeltor-sim: /dev/zero:1: line too long' '"$tool" /dev/zero'
+check 2 is 'zeltor-sim: standard input:2: line too long' \
     '{ echo dump; head -c 100000000 /dev/zero | tr "\0" x; } | "$tool" >/dev/null'
 if [ "$sanitized" -eq 0 ]; then
     # Lines of 2^18 draws each, without end, under a 100 MB limit: memory runs out.
-    check 2 like 'line [0-9]+: out of memory' \
+    check 2 like 'zeltor-sim: standard input:[0-9]+: out of memory' \
         'awk "BEGIN { s = \" 0\"; for (i = 0; i < 18; i++) s = s s; while (1) print \"rand\" s }" |
          (ulimit -v 100000; exec "$tool")'
 fi
 
 # The offending word shows with what cannot be seen escaped, whole, past a NUL.
-check 2 is "line 1: unknown command 'click\\x00start'" 'printf "click\0start\n" | "$tool"'
-check 2 is "line 1: unknown command '\\ufeffclick'" 'printf "\xef\xbb\xbfclick start\n" | "$tool"'
-check 2 is "line 1: unknown command 'click\\u00a0start'" 'printf "click\xc2\xa0start\n" | "$tool"'
-check 2 is "line 1: unknown command '\\x1b[2Jdump'" 'printf "\033[2Jdump\n" | "$tool"'
-check 2 is "line 1: unknown name 'Score\\x07'" 'printf "set Score\a 5\n" | "$tool"'
+check 2 is "zeltor-sim: standard input:1: unknown command 'click\\x00start'" \
+    'printf "click\0start\n" | "$tool"'
+check 2 is "zeltor-sim: standard input:1: unknown command '\\ufeffclick'" \
+    'printf "\xef\xbb\xbfclick start\n" | "$tool"'
+check 2 is "zeltor-sim: standard input:1: unknown command 'click\\u00a0start'" \
+    'printf "click\xc2\xa0start\n" | "$tool"'
+check 2 is "zeltor-sim: standard input:1: unknown command '\\x1b[2Jdump'" \
+    'printf "\033[2Jdump\n" | "$tool"'
+check 2 is "zeltor-sim: standard input:1: unknown name 'Score\\x07'" \
+    'printf "set Score\a 5\n" | "$tool"'
 
 "$tool" <"$ok" >"$work/stdin.out" 2>"$work/stdin.err"
 status=$?

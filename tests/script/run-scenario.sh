@@ -9,7 +9,8 @@ scenario=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$tool" "$scenario.zsim" >"$work/out" 2>"$work/err"
+# From the scenario's folder, so that messages name it as NAME.zsim wherever the tree is.
+(cd "$(dirname "$scenario")" && "$tool" "$(basename "$scenario").zsim") >"$work/out" 2>"$work/err"
 status=$?
 
 members() {

@@ -153,12 +153,17 @@ TEST(UiRecordReplayShown, StopsAtALineThatNoLongerReads) {
     ZeltorWindow window{RandomSource(5)};
     window.replay(recordingOf("seed 5\nclick start\nadvance 50\nfly away\nadvance 50\n"),
                   [](const std::string&) {});
+    quint64 line = 0;
     QString message;
     QObject::connect(window.replayDrive(), &ReplayDrive::failed,
-                     [&](const QString& failed) { message = failed; });
+                     [&](quint64 failedLine, const QString& failed) {
+                         line = failedLine;
+                         message = failed;
+                     });
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !message.isEmpty(); }, kGenerousMs));
-    EXPECT_EQ(message.toStdString(), "line 4: unknown command 'fly'");
+    EXPECT_EQ(line, 4U);
+    EXPECT_EQ(message.toStdString(), "unknown command 'fly'");
     EXPECT_TRUE(window.replayDrive()->finished());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.timers().now(), 50'000);

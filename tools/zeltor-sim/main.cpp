@@ -1,5 +1,5 @@
-// zeltor-sim [SCRIPT]: plays a scenario script (from SCRIPT, or standard input without one)
-// through the game's rules on a virtual clock and prints each dump of the state as JSON.
+// zeltor-sim [SCRIPT]: plays a scenario script (from SCRIPT, or standard input for - or without
+// one) through the game's rules on a virtual clock and prints each dump of the state as JSON.
 #include "script/ScriptRunner.h"
 
 #include <cerrno>
@@ -9,11 +9,30 @@
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 using zeltor::script::ScriptRunner;
+
+constexpr std::string_view kHelp =
+    "Usage: zeltor-sim [SCRIPT]\n"
+    "Plays the scenario script SCRIPT through Zeltor's rules on a virtual clock, with no\n"
+    "display, and prints the state as one line of JSON at each 'dump'. Without SCRIPT, or with\n"
+    "-, the script comes from standard input. Recordings made with zeltor --record are such\n"
+    "scripts.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     Displays help on commandline options.\n"
+    "  -v, --version  Displays version information.\n"
+    "\n"
+    "Exit status: 0 once the script has run to its end or to 'click close', 1 when writing\n"
+    "standard output fails, 2 for a bad line, a script that cannot be read or a command line\n"
+    "that cannot be followed. zeltor-sim(6) lists the commands.\n";
 
 // "zeltor-sim: cannot DO WHAT: reason" on standard error; the reason is errno's, when there is one.
 int fail(int status, const std::string& what, int error) {
@@ -23,35 +42,66 @@ int fail(int status, const std::string& what, int error) {
     return status;
 }
 
-int play(int argc, char** argv) {
+int refuse(const std::string& what) {
+    std::cerr << "zeltor-sim: " << what << "\nTry 'zeltor-sim --help'.\n";
+    return ScriptRunner::kExitBadScript;
+}
+
+// The script to play, from its file or (without a path) from standard input.
+int play(const std::optional<std::string>& path) {
     std::ifstream file;
-    if (argc == 2) {
+    if (path) {
         std::error_code ignored;
-        if (std::filesystem::is_directory(argv[1], ignored))
+        if (std::filesystem::is_directory(*path, ignored))
             errno = EISDIR;
         else
-            file.open(argv[1]);
-        if (!file.is_open())
-            return fail(ScriptRunner::kExitBadScript, std::string("open ") + argv[1], errno);
+            file.open(*path);
+        if (!file.is_open()) return fail(ScriptRunner::kExitBadScript, "open " + *path, errno);
     }
-    std::istream& script = argc == 2 ? static_cast<std::istream&>(file) : std::cin;
+    std::istream& script = path ? static_cast<std::istream&>(file) : std::cin;
+    const std::string name = path ? *path : "standard input";
+    // The runner's message about a bad line goes out after the program's name.
+    std::ostringstream message;
     errno = 0;
-    const int status = ScriptRunner().run(script, std::cout, std::cerr);
+    const int status = ScriptRunner().run(script, std::cout, message, name);
     const int error = errno; // the failed read's or write's, before anything else can change it
     if (status == ScriptRunner::kExitCannotWrite)
         return fail(status, "write standard output", error);
-    if (script.bad())
-        return fail(ScriptRunner::kExitBadScript,
-                    std::string("read ") + (argc == 2 ? argv[1] : "standard input"), error);
+    if (script.bad()) return fail(ScriptRunner::kExitBadScript, "read " + name, error);
+    if (!message.str().empty()) std::cerr << "zeltor-sim: " << message.str() << std::flush;
     return status;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::cerr << "usage: zeltor-sim [SCRIPT]\n";
-        return ScriptRunner::kExitBadScript;
+    bool help = false;
+    bool version = false;
+    std::vector<std::string> scripts;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (!options || argument == "-" || argument.empty() || argument.front() != '-')
+            scripts.push_back(argument);
+        else if (argument == "--")
+            options = false;
+        else if (argument == "-h" || argument == "--help")
+            help = true;
+        else if (argument == "-v" || argument == "--version")
+            version = true;
+        else
+            return refuse("unknown option '" + argument + "'");
+    }
+    // With --help or --version no script, without them one at most.
+    if (scripts.size() > (help || version ? 0U : 1U))
+        return refuse("unexpected argument '" + scripts.back() + "'");
+    if (help || version) {
+        if (help)
+            std::cout << kHelp;
+        else
+            std::cout << "zeltor-sim " << ZELTOR_VERSION << '\n';
+        std::cout << std::flush;
+        return std::cout ? 0 : fail(ScriptRunner::kExitCannotWrite, "write standard output", errno);
     }
     // A reader that went away is a failed write, reported like any other, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
@@ -59,7 +109,8 @@ int main(int argc, char** argv) {
     // failed read or write sets badbit as it does for a file.
     std::ios::sync_with_stdio(false);
     try {
-        return play(argc, argv);
+        if (scripts.empty() || scripts.front() == "-") return play(std::nullopt);
+        return play(scripts.front());
     } catch (const std::bad_alloc&) {
         std::cerr << "zeltor-sim: out of memory\n";
         return ScriptRunner::kExitBadScript;
