@@ -64,7 +64,10 @@ game: configure
 run: game
 	./$(BUILD)/zeltor
 
-test: build web node_modules/.package-lock.json
+# The browser tests need the browser edition and playwright-core besides the native build.
+WEB_TEST_NEEDS := web node_modules/.package-lock.json
+
+test: build $(WEB_TEST_NEEDS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The browser edition into $(WEB_BUILD)/page: a static folder whose index.html plays from disk or

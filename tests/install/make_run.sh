@@ -27,11 +27,12 @@ printf '#!/bin/sh\n' >"$work/bin/ctest"
 chmod +x "$work/bin/ctest"
 
 # would_build TARGET: the objects `make TARGET` has the build tool compile. PACKAGES= keeps the
-# Debian packages out of it; the game, never built, does not start.
+# Debian packages out of it and WEB_TEST_NEEDS= the browser edition, which has a build of its
+# own; the game, never built, does not start.
 would_build() {
     : >"$work/edges"
     EDGES=$work/edges PATH=$work/bin:$PATH \
-        make -C "$source_dir" "$1" BUILD="$work/build" PACKAGES= JOBS=1 \
+        make -C "$source_dir" "$1" BUILD="$work/build" PACKAGES= WEB_TEST_NEEDS= JOBS=1 \
         >"$work/make.log" 2>&1 || true
     grep -oE 'Building CXX object [^ ]+' "$work/edges" | sed 's/^Building CXX object //' | sort -u
 }
