@@ -114,11 +114,15 @@ const TimerService::Slot* TimerService::nextToRaise() const {
 
 void TimerService::advanceTo(Micros until) {
     for (auto due = nextDue(); due && *due <= until; due = nextDue())
-        serveDue(*due);
+        raiseDue(*due, std::max(clock_, until));
     clock_ = now_ = std::max(clock_, until);
 }
 
 void TimerService::serveDue(Micros at) {
+    raiseDue(at, std::max(clock_, at));
+}
+
+void TimerService::raiseDue(Micros at, Micros reached) {
     clock_ = now_ = std::max(clock_, at);
     // Each pass raises one event; its handler may enable, disable or re-time any timer, and
     // those changes count from the event's logical time.
@@ -126,7 +130,7 @@ void TimerService::serveDue(Micros at) {
         Slot& slot = timers_[static_cast<std::size_t>(found - timers_.data())];
         now_ = logicalTime(slot);
         if (now_ != slot.due) ++lateRaised_; // a full period or more late
-        slot.raised = {slot.raised.count + 1, slot.due, clock_};
+        slot.raised = {slot.raised.count + 1, slot.due, reached};
         // Less than one period late: one period after the due instant, still ahead of the
         // clock; a full period or more: one period after the clock.
         slot.due = now_ + periodOf(slot.intervalMs);

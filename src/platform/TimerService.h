@@ -9,7 +9,8 @@
 namespace zeltor {
 
 // Keeps the countdowns of the window's timers on a clock that its owner drives: the program
-// from a monotonic clock (serveDue), tests and the scenario runner by hand (advanceTo).
+// from a monotonic clock (advanceTo when it serves on time, which is the same as serveDue then,
+// and serveDue when it serves late), tests and the scenario runner by hand.
 //
 // While a timer is enabled its event comes once per period. Enabling an enabled timer leaves its
 // countdown alone; disabling cancels it; enabling a disabled timer starts a countdown from now.
@@ -27,7 +28,7 @@ namespace zeltor {
 // the instant it was due. The logical times of the events raised, in the order they are
 // raised, never go back, and never lie ahead of the clock.
 //
-// A real clock's owner moves the clock to the real now with serveDue before it delivers any
+// A real clock's owner moves the clock to the real now (as above) before it delivers any
 // other event (a key, a click, unloading), so that the writes of that event count from the
 // moment it happened, and the events due before it are raised before it. Outside serveDue and
 // advanceTo no event is due by the clock, so every event's logical time is later than
@@ -41,7 +42,9 @@ public:
     struct Raised {
         std::uint64_t count = 0;
         Micros lastDue = 0; // when the last event was due...
-        Micros lastAt = 0;  // ...and the instant the clock had reached when it was raised
+        Micros lastAt = 0;  // ...and the instant the clock had reached when it was raised (in
+                            // advanceTo, the instant it advances to, as a real clock's drive
+                            // that serves on time has reached it)
     };
 
     // No event comes more often than the classic desktop timer clock allows, 64 times a second:
@@ -111,6 +114,10 @@ public:
     void serveDue(Micros at);
 
 private:
+    // serveDue with the clock at `at`, counting each event raised as raised with the clock at
+    // `reached`.
+    void raiseDue(Micros at, Micros reached);
+
     struct Slot {
         std::uint16_t intervalMs = 0;
         bool enabled = false;

@@ -22,7 +22,6 @@
 #include <functional>
 #include <istream>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace zeltor {

@@ -161,6 +161,10 @@ TEST(UnitTimerService, DrivenClockRaisesEveryEvent) {
     service.advanceTo(100 * kMs);
     EXPECT_EQ(timer.fired, (std::vector<Micros>{30 * kMs, 60 * kMs, 90 * kMs}));
     EXPECT_EQ(service.now(), 100 * kMs);
+    // Counted as raised with the clock at the instant advanced to, as a real clock's drive
+    // serving on time would count it: how late after its due instant the program got to it.
+    EXPECT_EQ(service.raised(timer.id).lastDue, 90 * kMs);
+    EXPECT_EQ(service.raised(timer.id).lastAt, 100 * kMs);
 }
 
 // What happens to a 30 ms timer, enabled at 0, that goes idle at 45 ms and is left alone until
