@@ -65,7 +65,8 @@ public:
     // due, so no drive wakes for it: its owner states that its events could change nothing
     // until it wakes the timer again. Waking it puts it back on its rhythm, at the first of its
     // due instants after now, which is when its next event would have come had it never been
-    // idle. Disabling a timer ends its idleness; writing its interval does not.
+    // idle. A stall moves that rhythm as it moves a running timer's (see serveDue), so being
+    // idle never shows. Disabling a timer ends its idleness; writing its interval does not.
     void idle(Id id);
     void wake(Id id);
     void wakeAll();
@@ -101,8 +102,14 @@ public:
     // added); the next countdown of each runs from its logical time. A handler's write may make
     // a timer due again by `at` (a shorter Interval of its own, another timer it enables); that
     // event too is raised in this call, at its own logical time, as the driven clock would raise
-    // it. Not to be called from a handler.
+    // it. An idle timer that would have been raised a full period or more late counts its next
+    // period from `at` as if it had fired (its handler does not run; it counts in lateRaised).
+    // Not to be called from a handler.
     void serveDue(Micros at);
+
+    // As serveDue, for a drive that was on time: it woke when the service asked it to, or before,
+    // so every idle timer keeps its rhythm, as on the driven clock.
+    void serveOnTime(Micros at);
 
 private:
     struct Slot {
@@ -117,6 +124,7 @@ private:
     // The first of the slot's due instants after now.
     Micros dueAfterNow(const Slot& slot) const;
 
+    void serve(Micros at, bool stalled);
     const Slot* nextToRaise() const;
     Micros logicalTime(const Slot& slot) const;
 

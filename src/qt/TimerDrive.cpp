@@ -29,15 +29,21 @@ void TimerDrive::stop() {
     alarm_.stop();
 }
 
-void TimerDrive::serve(TimerService::Micros at) {
+void TimerDrive::serve(TimerService::Micros at, bool onTime) {
     const TimerService::Micros from = service_.now();
     const std::uint64_t lateBefore = service_.lateRaised();
-    service_.serveDue(at);
+    if (onTime)
+        service_.serveOnTime(at);
+    else
+        service_.serveDue(at);
     if (service_.lateRaised() != lateBefore) emit servedLate(from, service_.now());
 }
 
 void TimerDrive::catchUp() {
-    serve(elapsed());
+    // Before the alarm's instant, or with no alarm at all (every timer off or idle), the drive
+    // is on time however long it slept: it slept because nothing was due.
+    const TimerService::Micros now = elapsed();
+    serve(now, !planned_ || now < *planned_);
 }
 
 void TimerDrive::ring() {
@@ -46,7 +52,7 @@ void TimerDrive::ring() {
     // stall, served at the real now.
     const TimerService::Micros now = elapsed();
     const bool onTime = planned_ && now - *planned_ < TimerService::kShortestPeriod;
-    serve(onTime ? *planned_ : now);
+    serve(onTime ? *planned_ : now, onTime);
     rearm();
     emit served();
 }

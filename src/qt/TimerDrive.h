@@ -49,8 +49,9 @@ signals:
     void servedLate(TimerService::Micros from, TimerService::Micros to);
 
 private:
-    // Serves the service with its clock at `at`; servedLate if that was no serve on time.
-    void serve(TimerService::Micros at);
+    // Serves the service with its clock at `at`, `onTime` when the drive woke by its alarm or
+    // before it (idle timers then keep their rhythm); servedLate if that was no serve on time.
+    void serve(TimerService::Micros at, bool onTime);
     void ring();
 
     TimerService& service_;
