@@ -75,7 +75,7 @@ bench: deps
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-# The scenario runner alone, as $(BUILD)/zeltor-sim; its tests: ctest --test-dir $(BUILD) -R Sim.
+# The scenario runner alone, as $(BUILD)/zeltor-sim; its tests: ctest --test-dir $(BUILD) -R Script.
 sim: configure
 	cmake --build $(BUILD) --target zeltor-sim
 
@@ -91,7 +91,7 @@ fuzz: deps
 		-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DZELTOR_SIM_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) --target zeltor-sim-fuzz
 	mkdir -p $(FUZZ_BUILD)/corpus
-	cp tests/sim/scenarios/*.zsim $(FUZZ_BUILD)/corpus/
+	cp tests/script/scenarios/*.zsim $(FUZZ_BUILD)/corpus/
 	cd $(FUZZ_BUILD) && ./zeltor-sim-fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 		-dict=$(CURDIR)/tools/zeltor-sim/fuzz/script.dict corpus
 

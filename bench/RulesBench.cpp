@@ -1,9 +1,9 @@
 // The cost of the game's ticks, and of an hour of play through the scenario runner's engine.
-#include "engine/Simulation.h"
 #include "game/Game.h"
 #include "platform/KeyCodes.h"
 #include "script/CommandParser.h"
 #include "script/ScriptLine.h"
+#include "script/Simulation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,15 +67,17 @@ BENCHMARK(BM_EnemyTickFiveEnemies);
 // it: every 100 ms START (which restarts a lost game), the space bar, and once a second a turn
 // of the ship; in between, every timer event of the hour.
 void BM_HourOfPlay(benchmark::State& state) {
-    const auto command = [](const char* text) { return sim::parseCommand(sim::ScriptLine(text)); };
-    const sim::Command start = command("click start");
-    const sim::Command fire = command("keydown 32");
-    const sim::Command left = command("keydown 37");
-    const sim::Command right = command("keydown 39");
-    const sim::Command wait = command("advance 100");
+    const auto command = [](const char* text) {
+        return script::parseCommand(script::ScriptLine(text));
+    };
+    const script::Command start = command("click start");
+    const script::Command fire = command("keydown 32");
+    const script::Command left = command("keydown 37");
+    const script::Command right = command("keydown 39");
+    const script::Command wait = command("advance 100");
     std::uint64_t events = 0;
     for (auto _ : state) {
-        sim::Simulation simulation;
+        script::Simulation simulation;
         for (int step = 0; step < 36'000; ++step) {
             simulation.run(start);
             simulation.run(fire);

@@ -9,7 +9,7 @@
 
 namespace zeltor {
 
-ReplayDrive::ReplayDrive(Game& game, sim::Recording recording, std::function<void()> dump,
+ReplayDrive::ReplayDrive(Game& game, script::Recording recording, std::function<void()> dump,
                          QObject* parent)
     : QObject(parent), game_(game), recording_(std::move(recording)), dump_(std::move(dump)) {
     alarm_.setSingleShot(true);
@@ -37,10 +37,10 @@ void ReplayDrive::play() {
     // The next moment anything shows: the service's next event within the current span, or
     // the span's end, or the next key, click or stall.
     TimerService::Micros wake = played_;
-    if (const auto* span = std::get_if<sim::Advance>(&recording_.events[next_])) {
+    if (const auto* span = std::get_if<script::Advance>(&recording_.events[next_])) {
         wake = played_ + span->micros;
         if (const auto due = game_.timers.nextDue()) wake = std::min(wake, *due);
-    } else if (const auto* stall = std::get_if<sim::Stall>(&recording_.events[next_])) {
+    } else if (const auto* stall = std::get_if<script::Stall>(&recording_.events[next_])) {
         wake = played_ + stall->micros;
     }
     startAlarm(alarm_, wake - clock_.nsecsElapsed() / 1000);
@@ -49,29 +49,29 @@ void ReplayDrive::play() {
 bool ReplayDrive::playNext(TimerService::Micros now) {
     frmZeltor& form = game_.form;
     return std::visit(Overloaded{
-                          [&](const sim::Advance& span) {
+                          [&](const script::Advance& span) {
                               const TimerService::Micros end = played_ + span.micros;
                               game_.timers.advanceTo(std::min(now, end));
                               if (now < end) return false;
                               played_ = end;
                               return ++next_, true;
                           },
-                          [&](const sim::Stall& stall) {
+                          [&](const script::Stall& stall) {
                               const TimerService::Micros end = played_ + stall.micros;
                               if (now < end) return false;
                               game_.timers.serveDue(end);
                               played_ = end;
                               return ++next_, true;
                           },
-                          [&](const sim::KeyEvent& key) {
+                          [&](const script::KeyEvent& key) {
                               (form.*key.handler)(key.code, 0);
                               return ++next_, true;
                           },
-                          [&](const sim::PlainEvent& click) {
+                          [&](const script::PlainEvent& click) {
                               (form.*click.handler)();
                               return ++next_, true;
                           },
-                          [&](const sim::Dump&) {
+                          [&](const script::Dump&) {
                               dump_();
                               return ++next_, true;
                           },

@@ -22,7 +22,7 @@ class ReplayDrive : public QObject {
 
 public:
     // `dump` is called at each `dump` line of the recording.
-    ReplayDrive(Game& game, sim::Recording recording, std::function<void()> dump,
+    ReplayDrive(Game& game, script::Recording recording, std::function<void()> dump,
                 QObject* parent = nullptr);
 
     void start();
@@ -40,7 +40,7 @@ private:
     bool playNext(TimerService::Micros now);
 
     Game& game_;
-    sim::Recording recording_;
+    script::Recording recording_;
     std::function<void()> dump_;
     std::size_t next_ = 0;
     // The recording's clock as far as its events have run.

@@ -25,7 +25,7 @@ constexpr int kBadPicture = 1;
 constexpr int kBadRecording = 2;
 
 // The recording to show, read whole and checked before any window opens.
-std::optional<sim::Recording> readReplay(const QString& path) {
+std::optional<script::Recording> readReplay(const QString& path) {
     std::ifstream file(QFile::encodeName(path).toStdString());
     if (!file.is_open()) {
         std::cerr << "zeltor: cannot open " << path.toStdString() << ": " << std::strerror(errno)
@@ -33,8 +33,8 @@ std::optional<sim::Recording> readReplay(const QString& path) {
         return std::nullopt;
     }
     try {
-        return sim::readRecording(file);
-    } catch (const sim::ScriptError& error) {
+        return script::readRecording(file);
+    } catch (const script::ScriptError& error) {
         // The scenario runner's own words for the same script.
         std::cerr << error.what() << '\n';
         return std::nullopt;
@@ -44,7 +44,7 @@ std::optional<sim::Recording> readReplay(const QString& path) {
 } // namespace
 
 int runZeltor(const QString& pictureFolder, const LaunchOptions& options) {
-    std::optional<sim::Recording> replay;
+    std::optional<script::Recording> replay;
     if (!options.replayFrom.isEmpty()) {
         replay = readReplay(options.replayFrom);
         if (!replay) return kBadRecording;

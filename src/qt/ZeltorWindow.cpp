@@ -182,11 +182,12 @@ void ZeltorWindow::buildTabOrder() {
     stops.front().second->setFocus();
 }
 
-void ZeltorWindow::record(sim::ScriptRecorder::LineSink sink) {
+void ZeltorWindow::record(script::ScriptRecorder::LineSink sink) {
     recorder_.emplace(game_.random.seedValue(), std::move(sink));
 }
 
-void ZeltorWindow::replay(sim::Recording recording, std::function<void(const std::string&)> dump) {
+void ZeltorWindow::replay(script::Recording recording,
+                          std::function<void(const std::string&)> dump) {
     drive_.stop();
     replay_ = std::make_unique<ReplayDrive>(game_, std::move(recording),
                                             [this, dump = std::move(dump)] { dump(stateJson()); });
@@ -195,7 +196,7 @@ void ZeltorWindow::replay(sim::Recording recording, std::function<void(const std
 }
 
 std::string ZeltorWindow::stateJson() const {
-    return sim::dumpState(game_.form, game_.timers, game_.random);
+    return script::dumpState(game_.form, game_.timers, game_.random);
 }
 
 void ZeltorWindow::note(void (frmZeltor::*click)()) {

@@ -49,13 +49,13 @@ public:
     // From now on writes every event that reaches the rules to `sink`, line by line, as a
     // script of the scenario runner that starts with the random source's seed; at CLOSE or when
     // the window closes, the final state. Before the window is shown.
-    void record(sim::ScriptRecorder::LineSink sink);
+    void record(script::ScriptRecorder::LineSink sink);
 
     // Shows `recording` in place of the player, from when the event loop runs: the player's
     // keys and START no longer reach the rules, CLOSE and the frame still end the program.
     // `dump` takes the window's state at each `dump` line. The random source given to the
     // window must start from the recording's seed. Before the window is shown.
-    void replay(sim::Recording recording, std::function<void(const std::string&)> dump);
+    void replay(script::Recording recording, std::function<void(const std::string&)> dump);
     const ReplayDrive* replayDrive() const { return replay_.get(); }
 
     // The whole state as one line of JSON, as the scenario runner's dump prints it.
@@ -93,7 +93,7 @@ private:
 
     Game game_;
     TimerDrive drive_;
-    std::optional<sim::ScriptRecorder> recorder_;
+    std::optional<script::ScriptRecorder> recorder_;
     std::unique_ptr<ReplayDrive> replay_;
     KeyPreview preview_;
     SteeringKeyGuard steeringGuard_;

@@ -9,7 +9,7 @@
 #include <string>
 #include <type_traits>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 namespace {
 
@@ -146,4 +146,4 @@ Assign readAssignment(const ScriptLine& line) {
     unknownName(target);
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -8,7 +8,7 @@
 #include <vector>
 
 // One script command, read and checked before it runs.
-namespace zeltor::sim {
+namespace zeltor::script {
 
 // keydown CODE, keyup CODE: the window's key event, modifiers 0.
 struct KeyEvent {
@@ -52,4 +52,4 @@ struct Dump {};
 using Command =
     std::variant<KeyEvent, PlainEvent, Advance, Stall, QueueDraws, SeedGenerator, Assign, Dump>;
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 namespace {
 
@@ -76,4 +76,4 @@ Command parseCommand(const ScriptLine& line) {
     throw ScriptError("unknown command " + quoted(name));
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -10,7 +10,7 @@
 
 // The window's form variables and controls by name, for the commands that name them (set, fire)
 // and for the dump, which lists them in this order.
-namespace zeltor::sim {
+namespace zeltor::script {
 
 using Int16Variable = std::int16_t FormVariables::*;
 using FlagVariable = bool FormVariables::*;
@@ -86,4 +86,4 @@ const Entry* findNamed(const std::array<Entry, N>& table, std::string_view name)
     return nullptr;
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 void JsonWriter::key(std::string_view name) {
     string(name);
@@ -73,4 +73,4 @@ std::string& JsonWriter::item() {
     return text_;
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 // Builds one line of JSON, putting the commas between members and items.
 class JsonWriter {
@@ -53,4 +53,4 @@ private:
     bool afterKey_ = false;
 };
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

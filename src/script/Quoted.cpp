@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 namespace {
 
@@ -42,4 +42,4 @@ std::string quoted(std::string_view text) {
     return out;
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

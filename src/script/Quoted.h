@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 // A word of a script as an error message shows it: between single quotes, with every character
 // that is not printable ASCII escaped, so that nothing in it is invisible, looks like something
@@ -12,4 +12,4 @@ namespace zeltor::sim {
 // backslash or a quote gets a backslash of its own.
 std::string quoted(std::string_view text);
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 namespace {
 
@@ -68,4 +68,4 @@ Recording readRecording(std::istream& script) {
     return recording;
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

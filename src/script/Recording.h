@@ -6,7 +6,7 @@
 #include <istream>
 #include <vector>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 // A recorded game, read back for showing it again: the generator's seed and the events in
 // their order, only those a recording holds (keys, clicks, advance, stall, dump). Nothing after
@@ -21,4 +21,4 @@ struct Recording {
 // ScriptError whose text is the runner's "line N: what is wrong".
 Recording readRecording(std::istream& script);
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

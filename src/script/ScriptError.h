@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 // What is wrong with one line of a script; the runner adds the line's number and stops.
 class ScriptError : public std::runtime_error {
@@ -10,4 +10,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -2,7 +2,7 @@
 
 #include "script/ScriptError.h"
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 namespace {
 
@@ -41,4 +41,4 @@ bool readScriptLine(std::istream& script, std::string& text) {
     }
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 // The longest line a script may have, 1 MiB: far more than any command needs.
 inline constexpr std::size_t kLongestLine = std::size_t{1} << 20;
@@ -33,4 +33,4 @@ private:
     std::vector<std::string_view> words_;
 };
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 ScriptRecorder::ScriptRecorder(std::uint64_t seed, LineSink sink) : sink_(std::move(sink)) {
     sink_("# A game of Zeltor: zeltor-sim plays it through, zeltor --replay shows it.");
@@ -56,4 +56,4 @@ void ScriptRecorder::catchUp(Micros now) {
     written_ = now;
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 // Writes a session of the window, as it goes, as a script that the scenario runner plays back
 // exactly: the generator's seed first, then every event that reached the rules, in order.
@@ -56,4 +56,4 @@ private:
     bool finished_ = false;
 };
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -5,7 +5,7 @@
 
 #include <type_traits>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::string dumpState(const frmZeltor& form, const TimerService& timers,
     return json.text();
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 // The whole state as one line of JSON: the clock in milliseconds, the draws served, every form
 // variable, the sprites, the "GAME OVER" label, the three text boxes and the four timers, in
@@ -14,4 +14,4 @@ namespace zeltor::sim {
 std::string dumpState(const frmZeltor& form, const TimerService& timers,
                       const RandomSource& random);
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -1,6 +1,6 @@
 #include "script/Utf8.h"
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 Utf8Sequence decodeUtf8(std::string_view text, std::size_t at) {
     // The lead byte of a sequence of two, three or four bytes, and the least code point each may
@@ -32,4 +32,4 @@ Utf8Sequence decodeUtf8(std::string_view text, std::size_t at) {
     return {code, form->length};
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 // One UTF-8 sequence: its code point and its length in bytes.
 struct Utf8Sequence {
@@ -16,4 +16,4 @@ struct Utf8Sequence {
 // form, a UTF-16 surrogate or a code point past U+10FFFF.
 Utf8Sequence decodeUtf8(std::string_view text, std::size_t at);
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

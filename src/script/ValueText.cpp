@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 namespace {
 
@@ -137,4 +137,4 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -6,7 +6,7 @@
 
 // Reading the values that a script's words hold. Each reader takes the whole word or nothing:
 // a word that is no such value, or one out of range, throws a ScriptError saying which.
-namespace zeltor::sim {
+namespace zeltor::script {
 
 // A 16-bit signed integer; `what` names it in the message ("Score", "key code").
 std::int16_t readInt16(std::string_view word, std::string_view what);
@@ -40,4 +40,4 @@ bool readFlag(std::string_view word);
 // Text boxes hold UTF-8, so that a dump stays valid JSON.
 bool isUtf8(std::string_view text);
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -7,8 +7,8 @@ namespace zeltor::invariants {
 
 namespace {
 
-sim::Command command(const std::string& text) {
-    return sim::parseCommand(sim::ScriptLine(text));
+script::Command command(const std::string& text) {
+    return script::parseCommand(script::ScriptLine(text));
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include "Coverage.h"
 #include "FuzzEvent.h"
-#include "engine/Simulation.h"
 #include "game/frmZeltor.h"
 #include "script/Command.h"
+#include "script/Simulation.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,8 +38,8 @@ private:
     std::optional<std::string> checkPoint();
 
     InvariantCheck check_;
-    sim::Simulation simulation_;
-    sim::Command advanceOneMs_;
+    script::Simulation simulation_;
+    script::Command advanceOneMs_;
     Coverage coverage_;
     GameState lastState_;
     std::string lastHiscore_;

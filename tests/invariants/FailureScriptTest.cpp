@@ -4,9 +4,9 @@
 #include "EventStream.h"
 #include "InvariantFuzzer.h"
 
-#include "engine/Simulation.h"
 #include "script/CommandParser.h"
 #include "script/ScriptLine.h"
+#include "script/Simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +43,13 @@ std::string wholeState(const frmZeltor& form, const TimerService& timers,
 
 // Plays a script through the scenario runner's own parser and simulation, up to CLOSE.
 std::string stateAfterScript(const std::string& script) {
-    sim::Simulation simulation;
+    script::Simulation simulation;
     std::istringstream lines(script);
     for (std::string text; std::getline(lines, text);) {
-        const sim::ScriptLine line(text);
+        const script::ScriptLine line(text);
         if (line.empty()) continue;
-        const sim::Command command = sim::parseCommand(line);
-        if (std::holds_alternative<sim::Dump>(command)) continue;
+        const script::Command command = script::parseCommand(line);
+        if (std::holds_alternative<script::Dump>(command)) continue;
         simulation.run(command);
         if (simulation.form().unloaded()) break;
     }

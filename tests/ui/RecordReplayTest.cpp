@@ -1,7 +1,7 @@
 #include "ShownWindow.h"
 
-#include "engine/ScriptRunner.h"
 #include "script/Recording.h"
+#include "script/ScriptRunner.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -27,7 +27,7 @@ RunnerRun runRunner(const std::string& script) {
     std::istringstream in(script);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = sim::ScriptRunner().run(in, out, err);
+    const int status = script::ScriptRunner().run(in, out, err);
     RunnerRun run{status, {}, err.str()};
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);)
@@ -35,9 +35,9 @@ RunnerRun runRunner(const std::string& script) {
     return run;
 }
 
-sim::Recording recordingOf(const std::string& script) {
+script::Recording recordingOf(const std::string& script) {
     std::istringstream in(script);
-    return sim::readRecording(in);
+    return script::readRecording(in);
 }
 
 class UiRecording : public ShownWindow {

@@ -1,6 +1,6 @@
 // zeltor-sim [SCRIPT]: plays a scenario script (from SCRIPT, or standard input without one)
 // through the game's rules on a virtual clock and prints each dump of the state as JSON.
-#include "engine/ScriptRunner.h"
+#include "script/ScriptRunner.h"
 
 #include <cerrno>
 #include <csignal>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using zeltor::sim::ScriptRunner;
+using zeltor::script::ScriptRunner;
 
 // "zeltor-sim: cannot DO WHAT: reason" on standard error; the reason is errno's, when there is one.
 int fail(int status, const std::string& what, int error) {

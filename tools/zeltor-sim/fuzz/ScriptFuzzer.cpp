@@ -1,7 +1,7 @@
 // libFuzzer entry: any bytes as a script. The runner must neither crash nor hang nor trip a
 // sanitizer, and must keep its output contract: exit 0 or 2, an error only as "line N: ...",
 // and each output line one dump object.
-#include "engine/ScriptRunner.h"
+#include "script/ScriptRunner.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out;
     std::ostringstream err;
-    const int status = zeltor::sim::ScriptRunner(kClockLimitMs).run(script, out, err);
+    const int status = zeltor::script::ScriptRunner(kClockLimitMs).run(script, out, err);
 
-    using zeltor::sim::ScriptRunner;
+    using zeltor::script::ScriptRunner;
     if (status == ScriptRunner::kExitDone && !err.str().empty()) std::abort();
     if (status == ScriptRunner::kExitBadScript && !err.str().starts_with("line ")) std::abort();
     if (status != ScriptRunner::kExitDone && status != ScriptRunner::kExitBadScript) std::abort();

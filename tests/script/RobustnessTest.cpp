@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 namespace {
 
 using testing::runScript;
@@ -17,7 +17,7 @@ struct OddScript {
 
 // Values the game itself never produces still leave the rules sound: the run ends normally and
 // the state is what the rules make of them, with no wrap-around and no crash.
-TEST(SimRobustness, OddValuesLeaveTheRulesSound) {
+TEST(ScriptRobustness, OddValuesLeaveTheRulesSound) {
     const std::vector<OddScript> cases = {
         // One ship fewer than -32768 does not fit 16 bits: the count stays, no game over.
         {"click start\nset Shipleft -32768\nset CrushFlag true\nfire tmrCrushAndGameover\ndump",
@@ -61,4 +61,4 @@ TEST(SimRobustness, OddValuesLeaveTheRulesSound) {
 }
 
 } // namespace
-} // namespace zeltor::sim
+} // namespace zeltor::script

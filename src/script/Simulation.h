@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 // The game as the platform runs it, on a virtual clock that only the script moves: the window
 // created from its stored description and loaded, its timers on the game's own timer service,
@@ -43,4 +43,4 @@ private:
     Game game_{RandomSource(kDefaultSeed)};
 };
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

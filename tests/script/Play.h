@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/Simulation.h"
 #include "script/CommandParser.h"
 #include "script/ScriptLine.h"
+#include "script/Simulation.h"
 
 #include <sstream>
 #include <string>
 #include <string_view>
 
-namespace zeltor::sim::testing {
+namespace zeltor::script::testing {
 
 // Runs script lines on a simulation that the test keeps, to look at it between lines.
 inline void play(Simulation& simulation, std::string_view script) {
@@ -19,4 +19,4 @@ inline void play(Simulation& simulation, std::string_view script) {
     }
 }
 
-} // namespace zeltor::sim::testing
+} // namespace zeltor::script::testing

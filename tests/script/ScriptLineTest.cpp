@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 namespace {
 
 struct LineCase {
@@ -16,7 +16,7 @@ struct LineCase {
 
 // A line splits at blanks (space, tab, carriage return) and loses everything from '#' on; the
 // rest of a line keeps its inner blanks, so a Text can hold several words.
-TEST(SimScriptLine, SplitsWordsAndDropsComments) {
+TEST(ScriptScriptLine, SplitsWordsAndDropsComments) {
     const std::vector<LineCase> cases = {
         {"", {}, ""},
         {"   # a comment alone", {}, ""},
@@ -38,4 +38,4 @@ TEST(SimScriptLine, SplitsWordsAndDropsComments) {
 }
 
 } // namespace
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 namespace {
 
 using testing::play;
@@ -14,7 +14,7 @@ using testing::runScript;
 
 // The window is created from its stored description and loaded at time 0: stopped, ship at its
 // start place, the two moving timers counting from 0 and the one-shot timers off.
-TEST(SimSimulation, StartsLoadedAtTimeZero) {
+TEST(ScriptSimulation, StartsLoadedAtTimeZero) {
     const Simulation simulation;
     const frmZeltor& form = simulation.form();
     EXPECT_EQ(simulation.clockMs(), 0.0);
@@ -29,7 +29,7 @@ TEST(SimSimulation, StartsLoadedAtTimeZero) {
 }
 
 // advance raises each due event at its own instant: the ship's 1 ms timer runs every 15.625 ms.
-TEST(SimSimulation, AdvanceRaisesEachEventAtItsInstant) {
+TEST(ScriptSimulation, AdvanceRaisesEachEventAtItsInstant) {
     Simulation simulation;
     const Image& ship = simulation.form().imgShip;
     play(simulation, "click start\nkeydown 39\nadvance 15");
@@ -59,7 +59,7 @@ TEST(SimSimulation, AStallMovesTheSleepingTicksAsItMovesRunningOnes) {
 
 // A new Interval written by a handler during an advance restarts that countdown at once: the
 // pace of 20 ms set by the enemy tick at 30 ms brings the next tick at 50 ms, not at 60 ms.
-TEST(SimSimulation, AnIntervalChangeDuringAnAdvanceTakesEffectAtOnce) {
+TEST(ScriptSimulation, AnIntervalChangeDuringAnAdvanceTakesEffectAtOnce) {
     Simulation simulation;
     play(simulation, "click start\nset Score 600\nrand 0.5 0.5 0.5\nadvance 55");
     EXPECT_EQ(simulation.form().tmrMoveEnemy.Interval, 20);
@@ -70,7 +70,7 @@ TEST(SimSimulation, AnIntervalChangeDuringAnAdvanceTakesEffectAtOnce) {
 
 // set writes a timer through the timer service: enabling an enabled timer keeps its countdown,
 // a new Interval restarts it, and the same Interval again changes nothing.
-TEST(SimSimulation, SetGoesThroughTheTimerService) {
+TEST(ScriptSimulation, SetGoesThroughTheTimerService) {
     Simulation simulation;
     const frmZeltor& form = simulation.form();
     play(simulation, "set imgEnemyBom.Visible true\nadvance 10\nset tmrWipeEnemyBom.Enabled true\n"
@@ -87,7 +87,7 @@ TEST(SimSimulation, SetGoesThroughTheTimerService) {
 }
 
 // fire raises the event once, now, enabled or not, and leaves the countdown alone.
-TEST(SimSimulation, FireRaisesTheEventWithoutTouchingTheCountdown) {
+TEST(ScriptSimulation, FireRaisesTheEventWithoutTouchingTheCountdown) {
     Simulation simulation;
     const frmZeltor& form = simulation.form();
     play(simulation, "click start\nkeydown 39\nadvance 5\nfire tmrMoveShipAndBeem");
@@ -102,7 +102,7 @@ TEST(SimSimulation, FireRaisesTheEventWithoutTouchingTheCountdown) {
 
 // Scripted draws are served first and in order, whatever the seed; then the seeded generator
 // serves, the same seed giving the same game and another seed another game.
-TEST(SimSimulation, ScriptedDrawsComeFirstThenTheSeededGenerator) {
+TEST(ScriptSimulation, ScriptedDrawsComeFirstThenTheSeededGenerator) {
     const std::string arrival = "rand 0.01 0.25 0.5\nclick start\nadvance 30\ndump\n";
     const std::string later = "advance 6000\ndump\n";
     const auto one = runScript("seed 1\n" + arrival + later);
@@ -120,7 +120,7 @@ TEST(SimSimulation, ScriptedDrawsComeFirstThenTheSeededGenerator) {
 }
 
 // An advance past the clock's limit is refused before any event runs.
-TEST(SimSimulation, AnAdvancePastTheLimitChangesNothing) {
+TEST(ScriptSimulation, AnAdvancePastTheLimitChangesNothing) {
     Simulation simulation(1000);
     play(simulation, "click start\nkeydown 37\nadvance 600");
     const float left = simulation.form().imgShip.Left;
@@ -132,4 +132,4 @@ TEST(SimSimulation, AnAdvancePastTheLimitChangesNothing) {
 }
 
 } // namespace
-} // namespace zeltor::sim
+} // namespace zeltor::script

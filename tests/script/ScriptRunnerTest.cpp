@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 namespace {
 
 using testing::runScript;
@@ -18,7 +18,7 @@ struct BadScript {
 
 // Every kind of bad input stops the run with exit status 2 and "line N: what is wrong"; the
 // dumps before it stay on standard output and nothing after it runs.
-TEST(SimScriptRunner, StopsAtTheFirstBadLine) {
+TEST(ScriptScriptRunner, StopsAtTheFirstBadLine) {
     const std::vector<BadScript> cases = {
         // Unknown commands and names.
         {"dump\nfly 3\ndump\n", "line 2: unknown command 'fly'\n", 1},
@@ -111,7 +111,7 @@ TEST(SimScriptRunner, StopsAtTheFirstBadLine) {
 
 // A line reads whole at any length up to 1 MiB, also where its end falls at or next to a
 // multiple of the runner's read size, and also as the last line without a line end.
-TEST(SimScriptRunner, ReadsLongLinesWhole) {
+TEST(ScriptScriptRunner, ReadsLongLinesWhole) {
     const std::string set = "set txtScore.Text ";
     for (const std::size_t length :
          {std::size_t{4094}, std::size_t{4095}, std::size_t{4096}, std::size_t{8190},
@@ -129,7 +129,7 @@ TEST(SimScriptRunner, ReadsLongLinesWhole) {
 
 // After CLOSE the window is gone: the run ends with status 0 and reads no further line, not even
 // a bad one.
-TEST(SimScriptRunner, EndsAtClose) {
+TEST(ScriptScriptRunner, EndsAtClose) {
     const auto run = runScript("dump\nclick close\nfly\ndump\n");
     EXPECT_EQ(run.status, ScriptRunner::kExitDone);
     EXPECT_TRUE(run.err.empty());
@@ -137,7 +137,7 @@ TEST(SimScriptRunner, EndsAtClose) {
 }
 
 // The end of the script ends the run with status 0, also when its last line has no newline.
-TEST(SimScriptRunner, EndsAtTheEndOfTheScript) {
+TEST(ScriptScriptRunner, EndsAtTheEndOfTheScript) {
     const auto run = runScript("advance 5\r\ndump");
     EXPECT_EQ(run.status, ScriptRunner::kExitDone);
     EXPECT_TRUE(run.err.empty());
@@ -147,4 +147,4 @@ TEST(SimScriptRunner, EndsAtTheEndOfTheScript) {
 }
 
 } // namespace
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 namespace {
 
 struct BadWord {
@@ -27,7 +27,7 @@ std::string errorOf(const BadWord& bad) {
 }
 
 // Each reader refuses a word that is no such value, or one out of its range, and says which.
-TEST(SimValueText, RefusesBadWordsWithAClearMessage) {
+TEST(ScriptValueText, RefusesBadWordsWithAClearMessage) {
     const auto int16 = [](std::string_view w) { readInt16(w, "Score"); };
     const auto slot = [](std::string_view w) { readSlot(w); };
     const auto interval = [](std::string_view w) { readInterval(w); };
@@ -79,7 +79,7 @@ TEST(SimValueText, RefusesBadWordsWithAClearMessage) {
 }
 
 // The edges of each range are accepted, and decimals read as the nearest single-precision value.
-TEST(SimValueText, ReadsTheEdgesOfEachRange) {
+TEST(ScriptValueText, ReadsTheEdgesOfEachRange) {
     EXPECT_EQ(readInt16("-32768", "Score"), -32768);
     EXPECT_EQ(readInt16("32767", "Score"), 32767);
     EXPECT_EQ(readSlot("0"), 0);
@@ -106,7 +106,7 @@ TEST(SimValueText, ReadsTheEdgesOfEachRange) {
 }
 
 // A text box only takes well-formed UTF-8, so that every dump stays valid JSON.
-TEST(SimValueText, AcceptsOnlyWellFormedUtf8) {
+TEST(ScriptValueText, AcceptsOnlyWellFormedUtf8) {
     const std::vector<std::pair<std::string, bool>> cases = {
         {"", true},
         {"1200", true},
@@ -124,4 +124,4 @@ TEST(SimValueText, AcceptsOnlyWellFormedUtf8) {
 }
 
 } // namespace
-} // namespace zeltor::sim
+} // namespace zeltor::script

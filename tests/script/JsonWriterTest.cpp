@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 namespace {
 
 // Commas go between members and items at every depth, never after a name or before a close.
-TEST(SimJsonWriter, PutsCommasBetweenMembersAndItems) {
+TEST(ScriptJsonWriter, PutsCommasBetweenMembersAndItems) {
     JsonWriter json;
     json.beginObject();
     json.key("a");
@@ -35,7 +35,7 @@ TEST(SimJsonWriter, PutsCommasBetweenMembersAndItems) {
 }
 
 // Quotes, backslashes and control characters are escaped; other characters pass as they are.
-TEST(SimJsonWriter, EscapesStrings) {
+TEST(ScriptJsonWriter, EscapesStrings) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"plain", R"("plain")"},
         {"a\"b", R"("a\"b")"},
@@ -53,7 +53,7 @@ TEST(SimJsonWriter, EscapesStrings) {
 
 // A float prints in the shortest form that reads back as the very same float, except that a
 // whole number below 2^53 prints whole, never in exponent form (shortest would give 1e+06).
-TEST(SimJsonWriter, PrintsFloatsThatReadBackExactly) {
+TEST(ScriptJsonWriter, PrintsFloatsThatReadBackExactly) {
     const std::vector<std::pair<float, std::string>> cases = {
         {2880.0f, "2880"},
         {-200.0f, "-200"},
@@ -77,7 +77,7 @@ TEST(SimJsonWriter, PrintsFloatsThatReadBackExactly) {
 }
 
 // The same for a double, such as the clock in milliseconds.
-TEST(SimJsonWriter, PrintsWholeDoublesWhole) {
+TEST(ScriptJsonWriter, PrintsWholeDoublesWhole) {
     const std::vector<std::pair<double, std::string>> cases = {
         {600000.0, "600000"},
         {1e9, "1000000000"},
@@ -94,4 +94,4 @@ TEST(SimJsonWriter, PrintsWholeDoublesWhole) {
 }
 
 } // namespace
-} // namespace zeltor::sim
+} // namespace zeltor::script

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 namespace {
 
 using testing::runScript;
@@ -27,7 +27,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 // The lines a recorder writes: spans of the clock only before an event, a stall or the end,
 // or once they reach the longest span; to the microsecond.
-TEST(SimRecorder, WritesSpansBeforeEventsOnly) {
+TEST(ScriptRecorder, WritesSpansBeforeEventsOnly) {
     std::vector<std::string> lines;
     ScriptRecorder recorder(42, [&](const std::string& line) { lines.push_back(line); });
     recorder.clickStart(0);
@@ -109,7 +109,7 @@ private:
 // Random play at microsecond instants, with stalls and a restart after every lost game, then
 // CLOSE: the runner's dump of the recording is the session's own final state, to the last
 // digit, and the recording reads back as one.
-TEST(SimRecorder, TheRunnerReproducesTheRecordedSession) {
+TEST(ScriptRecorder, TheRunnerReproducesTheRecordedSession) {
     const std::vector<std::int16_t> keys = {vbKeyLeft, vbKeyRight, vbKeyUp,
                                             vbKeyDown, vbKeySpace, vbKeyS};
     for (const std::uint64_t seed : {1u, 2u, 3u}) {
@@ -159,7 +159,7 @@ struct NotARecording {
 };
 
 // A script that does not read, or is no recording, is refused with the runner's "line N:".
-TEST(SimRecording, RefusesScriptsThatAreNoRecording) {
+TEST(ScriptRecording, RefusesScriptsThatAreNoRecording) {
     const std::vector<NotARecording> cases = {
         {"", "line 1: not a recording: it ends before 'seed N'"},
         {"# only a comment\n\n", "line 3: not a recording: it ends before 'seed N'"},
@@ -185,7 +185,7 @@ TEST(SimRecording, RefusesScriptsThatAreNoRecording) {
 }
 
 // A recording's events in order; nothing after CLOSE is read, not even a bad line.
-TEST(SimRecording, ReadsTheEventsUpToClose) {
+TEST(ScriptRecording, ReadsTheEventsUpToClose) {
     std::istringstream script("# header\nseed 9\nclick start\nadvance 15.625\nkeydown 37\n"
                               "stall 300\ndump\n# {}\nclick close\nnonsense after the end\n");
     const Recording recording = readRecording(script);
@@ -198,4 +198,4 @@ TEST(SimRecording, ReadsTheEventsUpToClose) {
 }
 
 } // namespace
-} // namespace zeltor::sim
+} // namespace zeltor::script

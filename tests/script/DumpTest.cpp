@@ -1,5 +1,5 @@
 #include "Play.h"
-#include "engine/Simulation.h"
+#include "script/Simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 namespace {
 
 using testing::play;
@@ -20,7 +20,7 @@ struct SetCase {
 
 // Each name that set takes reaches its own variable or property, and the dump shows that member
 // under the same name: a name wired to the wrong member fails one of the two checks.
-TEST(SimDump, SetAndDumpReachTheNamedMember) {
+TEST(ScriptDump, SetAndDumpReachTheNamedMember) {
     using F = const frmZeltor&;
     const std::vector<SetCase> cases = {
         {"set Hiscore -5", [](F f) { return f.variables().Hiscore == -5; }, R"("Hiscore":-5,)"},
@@ -78,7 +78,7 @@ TEST(SimDump, SetAndDumpReachTheNamedMember) {
 
 // The clock prints as the whole number of milliseconds it is, also at round values where the
 // shortest form of a float would be an exponent.
-TEST(SimDump, PrintsTheTimeWhole) {
+TEST(ScriptDump, PrintsTheTimeWhole) {
     for (const std::string advance : {"600000", "1000000", "86400000"}) {
         Simulation simulation;
         play(simulation, "set tmrMoveShipAndBeem.Enabled false\nset tmrMoveEnemy.Enabled false\n"
@@ -90,4 +90,4 @@ TEST(SimDump, PrintsTheTimeWhole) {
 }
 
 } // namespace
-} // namespace zeltor::sim
+} // namespace zeltor::script

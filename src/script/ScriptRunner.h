@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/Simulation.h"
 #include "script/ScriptLine.h"
+#include "script/Simulation.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 // Plays a script line by line on a fresh simulation: each dump goes to `out` as one line, at
 // once; the first bad line is reported to `err` as "line N: what is wrong" and ends the run.
@@ -19,7 +19,7 @@ public:
     static constexpr int kExitBadScript = 2;
 
     // A longer line is refused unread, so no input makes the runner hold more than this of it.
-    static constexpr std::size_t kLongestLine = sim::kLongestLine;
+    static constexpr std::size_t kLongestLine = script::kLongestLine;
 
     explicit ScriptRunner(std::int64_t clockLimitMs = Simulation::kLongestClockMs)
         : clockLimitMs_(clockLimitMs) {}
@@ -34,4 +34,4 @@ private:
     std::int64_t clockLimitMs_;
 };
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

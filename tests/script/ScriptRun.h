@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/ScriptRunner.h"
+#include "script/ScriptRunner.h"
 
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace zeltor::sim::testing {
+namespace zeltor::script::testing {
 
 // What one run of a script gave: the exit status, standard output and standard error.
 struct ScriptRun {
@@ -39,4 +39,4 @@ inline ScriptRun runScript(std::string_view script,
     return {status, out.str(), err.str()};
 }
 
-} // namespace zeltor::sim::testing
+} // namespace zeltor::script::testing

@@ -1,4 +1,4 @@
-#include "engine/Simulation.h"
+#include "script/Simulation.h"
 
 #include "platform/Overloaded.h"
 #include "script/ScriptError.h"
@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 Simulation::Simulation(std::int64_t clockLimitMs) : clockLimitMs_(clockLimitMs) {}
 
@@ -50,4 +50,4 @@ TimerService::Micros Simulation::clockAfter(TimerService::Micros micros,
     return game_.timers.now() + micros;
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script

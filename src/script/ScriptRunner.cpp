@@ -1,4 +1,4 @@
-#include "engine/ScriptRunner.h"
+#include "script/ScriptRunner.h"
 
 #include "script/CommandParser.h"
 #include "script/ScriptError.h"
@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-namespace zeltor::sim {
+namespace zeltor::script {
 
 int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err) const {
     Simulation simulation(clockLimitMs_);
@@ -39,4 +39,4 @@ int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err
     }
 }
 
-} // namespace zeltor::sim
+} // namespace zeltor::script
