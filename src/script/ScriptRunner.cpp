@@ -1,6 +1,7 @@
 #include "script/ScriptRunner.h"
 
 #include "script/CommandParser.h"
+#include "script/Quoted.h"
 #include "script/ScriptError.h"
 #include "script/ScriptLine.h"
 
@@ -29,7 +30,7 @@ int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err
             if (simulation.form().unloaded()) return kExitDone;
         } catch (const ScriptError& error) {
             if (!(out << std::flush)) return kExitCannotWrite;
-            err << "line " << number << ": " << error.what() << '\n' << std::flush;
+            err << "line " << number << ": " << printable(error.what()) << '\n' << std::flush;
             return kExitBadScript;
         } catch (const std::bad_alloc&) {
             if (!(out << std::flush)) return kExitCannotWrite;
