@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+#include <csignal>
 #include <cstring>
 
 namespace {
@@ -35,6 +36,9 @@ void preferPlainImageTransfers() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit (ulimit -f) makes a write of the recording fail with its reason, like a
+    // full disk, instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (asksForText(argc, argv)) {
         // Answered without a window system: `zeltor --help` works on a text console too.
         const QCoreApplication console(argc, argv);

@@ -10,7 +10,7 @@ zeltor=$1
 sim=$2
 work=$(mktemp -d)
 game=""
-trap '[ -n "$game" ] && kill "$game" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$game" ] && kill "$game" 2>/dev/null; umount "$work/disk" 2>/dev/null; rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$work/runtime"
 source "$(dirname "$0")/../../tools/xserver.sh" # poll
@@ -91,23 +91,109 @@ expect 2 '' "^line 1: not a recording: it ends before 'seed N'$" --replay "$work
 expect 2 '' "^zeltor: cannot open $work/missing.zsim: No such file or directory$" \
     --replay "$work/missing.zsim"
 
-# A full disk: the first failed write is reported, and the game plays on.
-"$zeltor" --record /dev/full --force >"$work/full.out" 2>"$work/full.err" &
-game=$!
-if poll 60 grep -q 'cannot write' "$work/full.err"; then
-    grep -qx 'zeltor: cannot write to /dev/full: No space left on device; the game goes on, unrecorded' \
-        "$work/full.err" || { echo "FAIL: the write error reads: $(cat "$work/full.err")"; failed=1; }
-    sleep 1 # the game would have ended by now if the error stopped it
-    kill -0 "$game" 2>/dev/null || { echo "FAIL: the game ended after the write error"; failed=1; }
-    [ "$(grep -c 'cannot write' "$work/full.err")" -eq 1 ] ||
-        { echo "FAIL: the write error was reported more than once"; failed=1; }
-else
-    echo "FAIL: no write error reported for /dev/full: $(cat "$work/full.err")"
-    failed=1
+# --record writes only a regular file it made or was told to replace: no link is followed, no
+# named pipe or device waited on or written, with or without --force, and each refusal says why.
+ln -s notes.txt "$work/link"
+ln -s nowhere "$work/dangling"
+mkfifo "$work/fifo"
+mkdir "$work/folder"
+for force in "" --force; do
+    expect 2 '' "^zeltor: cannot record to $work/link: it is a symbolic link$" --record "$work/link" $force
+    expect 2 '' "^zeltor: cannot record to $work/dangling: it is a symbolic link$" \
+        --record "$work/dangling" $force
+    expect 2 '' "^zeltor: cannot record to $work/fifo: it is a named pipe$" --record "$work/fifo" $force
+    expect 2 '' "^zeltor: cannot record to $work/folder: it is a folder$" --record "$work/folder" $force
+    expect 2 '' '^zeltor: cannot record to /dev/null: it is a device$' --record /dev/null $force
+done
+[ "$(cat "$work/notes.txt")" = "my notes" ] && [ ! -e "$work/nowhere" ] ||
+    { echo "FAIL: --record wrote through a link"; failed=1; }
+expect 2 '' "^zeltor: cannot record to $work/no/such/folder.zsim: the folder $work/no/such does not exist$" \
+    --record "$work/no/such/folder.zsim"
+if [ "$(id -u)" -ne 0 ]; then # the superuser writes anywhere
+    mkdir -m 555 "$work/locked"
+    expect 2 '' "^zeltor: cannot record to $work/locked/game.zsim: Permission denied$" \
+        --record "$work/locked/game.zsim"
 fi
-kill "$game" 2>/dev/null
-wait "$game" 2>/dev/null
-game=""
+
+# What cannot be seen in a message shows escaped, wherever it came from: a file's name, Qt's
+# words about an option, a number the runner refused.
+expect 2 '' "^zeltor: cannot record to $work/a\\\\x1b\]0;b/game.zsim: the folder $work/a\\\\x1b\]0;b does not exist$" \
+    --record "$work/$(printf 'a\033]0;b')/game.zsim"
+expect 2 '' "^zeltor: Unknown option 'bo\\\\x1bgus'\.$" "--bo$(printf '\033')gus"
+printf 'seed 1\nadvance -1.\033]0;x\n' >"$work/escape.zsim"
+expect 2 '' '^line 2: advance -1\.\\x1b\]0;x is negative$' --replay "$work/escape.zsim"
+expect 2 '' "^zeltor: cannot open $work/folder: Is a directory$" --replay "$work/folder"
+
+# record_until STATUS FILE SIGNAL [ZELTOR_ARGS...]: records to FILE until the recording has its
+# first line, then sends SIGNAL; the game must exit with STATUS. Sets $game_err to its stderr.
+record_until() {
+    local want=$1 file=$2 signal=$3
+    shift 3
+    "$zeltor" --record "$file" "$@" >/dev/null 2>"$work/game.err" &
+    game=$!
+    poll 60 grep -q '^seed ' "$file" || { echo "FAIL: no recording in $file"; failed=1; }
+    kill "-$signal" "$game"
+    wait "$game"
+    local got=$?
+    game=""
+    [ "$got" -eq "$want" ] || { echo "FAIL: SIG$signal: exit status $got, wanted $want"; failed=1; }
+    game_err=$(cat "$work/game.err")
+}
+
+# SIGTERM (kill, a shutdown), SIGHUP (a logout) and SIGINT (Ctrl+C) close the window as its frame
+# does: the recording ends with its final state, which the runner's dump matches; --force
+# replaces the regular file that is there.
+for end in TERM:0 HUP:0 INT:130; do
+    signal=${end%:*}
+    echo "my notes" >"$work/ended.zsim"
+    record_until "${end#*:}" "$work/ended.zsim" "$signal" --force
+    recorded=$(tail -n 1 "$work/ended.zsim" | sed -n 's/^# //p')
+    if [ "$(tail -n 2 "$work/ended.zsim" | head -n 1)" != dump ] || [ -z "$recorded" ] ||
+        [ "$("$sim" "$work/ended.zsim")" != "$recorded" ] || [ -n "$game_err" ]; then
+        echo "FAIL: SIG$signal did not end the recording with its state: $game_err"
+        cat "$work/ended.zsim"
+        failed=1
+    fi
+done
+
+# A file size limit, then a full disk: the write that fails is cut back to the last whole line,
+# its reason is told once, and the game plays on, unrecorded.
+header="# A game of Zeltor: zeltor-sim plays it through, zeltor --replay shows it."
+limited() {
+    local file=$1 reason=$2
+    shift 2
+    # Standard error through a pipe, which no file size limit cuts.
+    : >"$work/full.err"
+    "$@" "$zeltor" --record "$file" >/dev/null 2> >(cat >>"$work/full.err") &
+    game=$!
+    if poll 60 grep -q 'cannot write' "$work/full.err"; then
+        sleep 1 # the game would have ended by now if the error stopped it
+        kill -0 "$game" 2>/dev/null || { echo "FAIL: the game ended after the write error"; failed=1; }
+        kill "$game"
+        wait "$game"
+        [ "$(cat "$work/full.err")" = "zeltor: cannot write to $file: $reason; the game goes on, unrecorded" ] ||
+            { echo "FAIL: the write error reads: $(cat -v "$work/full.err")"; failed=1; }
+        [ ! -s "$file" ] || [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" = '\n' ] ||
+            { echo "FAIL: $file ends in half a line: $(tail -c 40 "$file")"; failed=1; }
+    else
+        echo "FAIL: no write error reported for $file: $(cat "$work/full.err")"
+        failed=1
+    fi
+    game=""
+}
+# 80 bytes: the header fits, the seed's line does not.
+limited "$work/limited.zsim" "File too large" prlimit --fsize=80
+[ "$(cat "$work/limited.zsim")" = "$header" ] ||
+    { echo "FAIL: the cut recording is not its first line: $(cat -v "$work/limited.zsim")"; failed=1; }
+# A file system of one page, full but for it: as on a real disk, No space left on device.
+mkdir "$work/disk"
+if mount -t tmpfs -o size=4k tmpfs "$work/disk" 2>/dev/null; then
+    head -c 4096 /dev/zero >"$work/disk/filler"
+    limited "$work/disk/game.zsim" "No space left on device"
+    umount "$work/disk"
+else
+    echo "note: no tmpfs could be mounted (not root?); the full disk was not tried"
+fi
 
 [ "$failed" -eq 0 ] && echo PASS
 exit $failed

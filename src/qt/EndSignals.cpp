@@ -1,0 +1,63 @@
+#include "qt/EndSignals.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zeltor {
+
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// The handler's end of the pipe; the handler may do no more than write a byte to it.
+int writeEnd = -1;
+
+void onSignal(int signal) {
+    const int savedErrno = errno;
+    // The next one is not caught: if this one cannot end the program, that one does.
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigaction(signal, &plain, nullptr);
+    const char number = static_cast<char>(signal);
+    [[maybe_unused]] const ssize_t ignored = ::write(writeEnd, &number, 1);
+    errno = savedErrno;
+}
+
+} // namespace
+
+EndSignals::EndSignals(QObject* parent) : QObject(parent) {
+    if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    writeEnd = pipe_[1];
+    notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &EndSignals::readSignal);
+    struct sigaction caught {};
+    caught.sa_handler = onSignal;
+    caught.sa_flags = SA_RESTART;
+    sigemptyset(&caught.sa_mask);
+    for (const int signal : kEndSignals)
+        sigaction(signal, &caught, nullptr);
+}
+
+EndSignals::~EndSignals() {
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    for (const int signal : kEndSignals)
+        sigaction(signal, &plain, nullptr);
+    writeEnd = -1;
+    for (const int fd : pipe_)
+        if (fd >= 0) ::close(fd);
+}
+
+int EndSignals::exitStatusFor(int signal) {
+    return signal == SIGINT ? 128 + SIGINT : 0;
+}
+
+void EndSignals::readSignal() {
+    char number = 0;
+    while (::read(pipe_[0], &number, 1) == 1)
+        emit received(number);
+}
+
+} // namespace zeltor
