@@ -1,15 +1,21 @@
 #include "ShownWindow.h"
 
+#include "qt/RecordingFile.h"
 #include "script/Recording.h"
 #include "script/ScriptRunner.h"
 
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace zeltor::test {
@@ -93,6 +99,34 @@ TEST_F(UiRecording, TheFrameCloseEndsTheRecordingWithTheState) {
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u);
     EXPECT_TRUE(script.ends_with("\ndump\n# " + run.dumps.front() + "\n")) << script;
+}
+
+// A write that a size limit cuts short, in the middle of a line, leaves the file at its last
+// whole line and ends the recording: later lines, even short ones, are not written.
+TEST(UiRecordingFile, AShortWriteIsCutBackToTheLastWholeLine) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("game.zsim"));
+    QString error;
+    std::unique_ptr<RecordingFile> file = RecordingFile::open(path, false, error);
+    ASSERT_TRUE(file) << error.toStdString();
+
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit tight{40, limit.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    file->writeLine("seed 7");
+    file->writeLine("advance 1000");
+    file->writeLine("advance 1000.5 and far more than the 40 bytes the limit lets through");
+    file->writeLine("dump");
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_TRUE(file->failed());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), "seed 7\nadvance 1000\n");
 }
 
 // A replay raises the recording's events at their moments, the runner's way, and leaves out
