@@ -1,8 +1,6 @@
 // The cost of the game's ticks, and of an hour of play through the scenario runner's engine.
 #include "game/Game.h"
 #include "platform/KeyCodes.h"
-#include "script/CommandParser.h"
-#include "script/ScriptLine.h"
 #include "script/Simulation.h"
 
 #include <benchmark/benchmark.h>
@@ -67,14 +65,11 @@ BENCHMARK(BM_EnemyTickFiveEnemies);
 // it: every 100 ms START (which restarts a lost game), the space bar, and once a second a turn
 // of the ship; in between, every timer event of the hour.
 void BM_HourOfPlay(benchmark::State& state) {
-    const auto command = [](const char* text) {
-        return script::parseCommand(script::ScriptLine(text));
-    };
-    const script::Command start = command("click start");
-    const script::Command fire = command("keydown 32");
-    const script::Command left = command("keydown 37");
-    const script::Command right = command("keydown 39");
-    const script::Command wait = command("advance 100");
+    const script::Command start = script::Click{script::Button::Start};
+    const script::Command fire = script::KeyDown{vbKeySpace};
+    const script::Command left = script::KeyDown{vbKeyLeft};
+    const script::Command right = script::KeyDown{vbKeyRight};
+    const script::Command wait = script::Advance{100 * TimerService::kMicrosPerMs};
     std::uint64_t events = 0;
     for (auto _ : state) {
         script::Simulation simulation;

@@ -83,6 +83,15 @@ std::optional<TimerService::Micros> TimerService::dueOf(Id id) const {
     return slot.idle ? dueAfterNow(slot) : slot.due;
 }
 
+bool TimerService::lateAt(Micros at) const {
+    const Micros clock = std::max(clock_, at);
+    for (const Slot& slot : timers_)
+        if (slot.enabled && !slot.idle && slot.due <= clock &&
+            clock - slot.due >= periodOf(slot.intervalMs))
+            return true;
+    return false;
+}
+
 TimerService::Micros TimerService::logicalTime(const Slot& slot) const {
     return clock_ - slot.due < periodOf(slot.intervalMs) ? slot.due : clock_;
 }
@@ -110,25 +119,15 @@ void TimerService::advanceTo(Micros until) {
 }
 
 void TimerService::serveDue(Micros at) {
-    serve(at, true);
-}
-
-void TimerService::serveOnTime(Micros at) {
-    serve(at, false);
-}
-
-void TimerService::serve(Micros at, bool stalled) {
     at = std::max(clock_, at);
     // An idle timer a full period late at `at` would have been raised late, had it run: it takes
     // the rhythm a running one takes from this late event, from `at`.
-    if (stalled) {
-        for (Slot& slot : timers_) {
-            if (!slot.enabled || !slot.idle) continue;
-            const Micros period = periodOf(slot.intervalMs);
-            if (at - dueAfterNow(slot) < period) continue;
-            slot.due = at + period;
-            ++lateRaised_;
-        }
+    for (Slot& slot : timers_) {
+        if (!slot.enabled || !slot.idle) continue;
+        const Micros period = periodOf(slot.intervalMs);
+        if (at - dueAfterNow(slot) < period) continue;
+        slot.due = at + period;
+        ++lateRaised_;
     }
     clock_ = now_ = at;
     // Each pass raises one event; its handler may enable, disable or re-time any timer, and

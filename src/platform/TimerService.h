@@ -48,8 +48,10 @@ public:
     // with a literal 1 ms tick the ship would cross the field in a few dozen milliseconds.
     static constexpr Micros kShortestPeriod = 15'625;
 
+    static constexpr Micros kMicrosPerMs = 1000;
+
     static constexpr Micros periodOf(std::uint16_t intervalMs) {
-        const Micros asked = Micros{intervalMs} * 1000;
+        const Micros asked = Micros{intervalMs} * kMicrosPerMs;
         return asked < kShortestPeriod ? kShortestPeriod : asked;
     }
 
@@ -88,6 +90,11 @@ public:
     // due were it woken now).
     std::optional<Micros> dueOf(Id id) const;
     Raised raised(Id id) const { return timers_.at(id).raised; }
+    // Whether serveDue(at) would raise an event a full period or more after it was due, as the
+    // timers stand now (a handler's writes during the serve are not foreseen): a late serve,
+    // which advanceTo(at) would not make the same way. Idle timers do not count: a drive that
+    // slept while they were idle slept by design, and keeps their rhythm by advancing.
+    bool lateAt(Micros at) const;
     // How many events have been raised a full period or more after they were due, over all
     // timers: serves that the driven clock's advanceTo would not have made the same way.
     std::uint64_t lateRaised() const { return lateRaised_; }
@@ -107,10 +114,6 @@ public:
     // Not to be called from a handler.
     void serveDue(Micros at);
 
-    // As serveDue, for a drive that was on time: it woke when the service asked it to, or before,
-    // so every idle timer keeps its rhythm, as on the driven clock.
-    void serveOnTime(Micros at);
-
 private:
     struct Slot {
         std::uint16_t intervalMs = 0;
@@ -124,7 +127,6 @@ private:
     // The first of the slot's due instants after now.
     Micros dueAfterNow(const Slot& slot) const;
 
-    void serve(Micros at, bool stalled);
     const Slot* nextToRaise() const;
     Micros logicalTime(const Slot& slot) const;
 

@@ -2,10 +2,12 @@
 
 #include "qt/AlarmWait.h"
 
+#include <utility>
+
 namespace zeltor {
 
-TimerDrive::TimerDrive(TimerService& service, QObject* parent)
-    : QObject(parent), service_(service) {
+TimerDrive::TimerDrive(const TimerService& service, Serve serve, QObject* parent)
+    : QObject(parent), service_(service), serve_(std::move(serve)) {
     clock_.start();
     alarm_.setSingleShot(true);
     alarm_.setTimerType(Qt::PreciseTimer);
@@ -29,21 +31,12 @@ void TimerDrive::stop() {
     alarm_.stop();
 }
 
-void TimerDrive::serve(TimerService::Micros at, bool onTime) {
-    const TimerService::Micros from = service_.now();
-    const std::uint64_t lateBefore = service_.lateRaised();
-    if (onTime)
-        service_.serveOnTime(at);
-    else
-        service_.serveDue(at);
-    if (service_.lateRaised() != lateBefore) emit servedLate(from, service_.now());
+void TimerDrive::serve(TimerService::Micros at) {
+    serve_(at, service_.lateAt(at));
 }
 
 void TimerDrive::catchUp() {
-    // Before the alarm's instant, or with no alarm at all (every timer off or idle), the drive
-    // is on time however long it slept: it slept because nothing was due.
-    const TimerService::Micros now = elapsed();
-    serve(now, !planned_ || now < *planned_);
+    serve(elapsed());
 }
 
 void TimerDrive::ring() {
@@ -52,9 +45,8 @@ void TimerDrive::ring() {
     // stall, served at the real now.
     const TimerService::Micros now = elapsed();
     const bool onTime = planned_ && now - *planned_ < TimerService::kShortestPeriod;
-    serve(onTime ? *planned_ : now, onTime);
+    serve(onTime ? *planned_ : now);
     rearm();
-    emit served();
 }
 
 } // namespace zeltor

@@ -5,19 +5,22 @@
 #include "qt/SpritePictures.h"
 #include "qt/ZeltorWindow.h"
 #include "script/Quoted.h"
-#include "script/Recording.h"
+#include "script/RecordingReader.h"
 #include "script/ScriptError.h"
 
 #include <QApplication>
 #include <QFile>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <utility>
 
 namespace zeltor {
@@ -27,36 +30,74 @@ namespace {
 constexpr int kBadPicture = 1;
 constexpr int kBadRecording = 2;
 
-// The recording to show, read whole and checked before any window opens.
-std::optional<script::Recording> readReplay(const QString& path) {
+// A recording read from a pipe cannot be read twice, once to check it and once to show it: it
+// is kept in memory, up to this size. A file is read from the disk both times, whatever its size.
+constexpr std::streamsize kLongestPipedRecording = 64 << 20;
+
+struct Replay {
+    std::unique_ptr<std::istream> recording;
+    std::uint64_t seed = 0;
+};
+
+// A pipe's whole recording in memory, or nothing (with the reason on standard error) when it
+// is longer than kLongestPipedRecording.
+std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& path) {
+    std::string text;
+    char piece[65536];
+    while (pipe.read(piece, sizeof piece) || pipe.gcount() > 0) {
+        text.append(piece, static_cast<std::size_t>(pipe.gcount()));
+        if (static_cast<std::streamsize>(text.size()) > kLongestPipedRecording) {
+            std::cerr << "zeltor: cannot replay " << script::printable(path.toStdString())
+                      << ": a recording read from a pipe may hold "
+                      << (kLongestPipedRecording >> 20) << " MiB at most\n";
+            return nullptr;
+        }
+    }
+    return std::make_unique<std::istringstream>(std::move(text));
+}
+
+// The recording to show, checked through before any window opens and then read again from its
+// start as the replay goes. Nothing, with the reason on standard error, when it cannot be
+// opened or read or is refused.
+std::optional<Replay> openReplay(const QString& path) {
     const std::string name = QFile::encodeName(path).toStdString();
-    std::ifstream file;
+    auto file = std::make_unique<std::ifstream>();
     std::error_code ignored;
     // A folder opens as a stream that fails at its first read: named for what it is instead.
     if (std::filesystem::is_directory(name, ignored))
         errno = EISDIR;
     else
-        file.open(name);
-    if (!file.is_open()) {
+        file->open(name, std::ios::binary);
+    if (!file->is_open()) {
         std::cerr << "zeltor: cannot open " << script::printable(name) << ": "
                   << std::strerror(errno) << '\n';
         return std::nullopt;
     }
+    Replay replay;
+    if (file->tellg() == std::streampos(-1)) {
+        replay.recording = keptInMemory(*file, path);
+        if (!replay.recording) return std::nullopt;
+    } else {
+        replay.recording = std::move(file);
+    }
     try {
-        return script::readRecording(file);
+        replay.seed = script::checkRecording(*replay.recording);
     } catch (const script::ScriptError& error) {
         // The scenario runner's own words for the same script.
         std::cerr << script::printable(error.what()) << '\n';
         return std::nullopt;
     }
+    replay.recording->clear();
+    replay.recording->seekg(0);
+    return replay;
 }
 
 } // namespace
 
 int runZeltor(const QString& pictureFolder, const LaunchOptions& options) {
-    std::optional<script::Recording> replay;
+    std::optional<Replay> replay;
     if (!options.replayFrom.isEmpty()) {
-        replay = readReplay(options.replayFrom);
+        replay = openReplay(options.replayFrom);
         if (!replay) return kBadRecording;
     }
     std::optional<SpritePictures> pictures;
@@ -80,10 +121,16 @@ int runZeltor(const QString& pictureFolder, const LaunchOptions& options) {
                         std::move(*pictures));
     if (recording)
         window.record([&recording](const std::string& line) { recording->writeLine(line); });
-    if (replay)
-        window.replay(std::move(*replay), [](const std::string& state) {
+    if (replay) {
+        window.replay(std::move(replay->recording), [](const std::string& state) {
             std::cout << state << '\n' << std::flush;
         });
+        // Read again, the recording may have changed since it was checked: refused there.
+        QObject::connect(window.replayDrive(), &ReplayDrive::failed, [](const QString& message) {
+            std::cerr << script::printable(message.toStdString()) << '\n';
+            QCoreApplication::exit(kBadRecording);
+        });
+    }
     // Asked to end (a logout, kill, Ctrl+C): the window closes as from its frame, so that a
     // recording gets its final state.
     EndSignals endSignals;

@@ -4,6 +4,7 @@
 #include "qt/DibDecoder.h"
 #include "qt/TwipsToPixels.h"
 #include "qt/ZeltorFonts.h"
+#include "script/Apply.h"
 #include "script/StateDump.h"
 
 #include <QCloseEvent>
@@ -90,9 +91,11 @@ void syncText(QLineEdit& box, const TextBox& model, std::string& shown) {
 } // namespace
 
 ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
-    : game_(std::move(random)), drive_(game_.timers), lblHiscore_(this), lblScore_(this),
-      lblShipleft_(this), picture1_(game_.form, this, std::move(pictures)), txtHiscore_(this),
-      txtScore_(this), txtShipleft_(this), cmdStart_(this), cmdClose_(this) {
+    : game_(std::move(random)),
+      drive_(game_.timers, [this](TimerService::Micros to, bool late) { serve(to, late); }),
+      lblHiscore_(this), lblScore_(this), lblShipleft_(this),
+      picture1_(game_.form, this, std::move(pictures)), txtHiscore_(this), txtScore_(this),
+      txtShipleft_(this), cmdStart_(this), cmdClose_(this) {
     setWindowTitle(QString::fromUtf8(design::kCaption));
     setWindowIcon(programIcon());
     // No layout: every control keeps its stored place whatever the window's size.
@@ -100,28 +103,29 @@ ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
     buildControls();
     buildTabOrder();
 
-    connect(&cmdStart_, &QPushButton::clicked, this, [this] {
-        if (playerSteers()) raise(&frmZeltor::cmdStart_Click);
-    });
-    connect(&cmdClose_, &QPushButton::clicked, this, [this] { raise(&frmZeltor::cmdClose_Click); });
+    // Live: the timer clock first moves to the real now, so that the command's writes count
+    // from its moment; after it the drive sets its alarm afresh, since a handler may start,
+    // stop or re-time any timer.
+    fromPlayer_ = [this](const script::Command& command) {
+        drive_.catchUp();
+        if (play(command)) drive_.rearm();
+    };
+    stopPace_ = [this] {
+        if (!game_.form.unloaded()) drive_.catchUp();
+        drive_.stop();
+    };
+    applying_ = [](const script::Command&) {};
+    closing_ = [] {};
+
+    connect(&cmdStart_, &QPushButton::clicked, this,
+            [this] { fromPlayer(script::Click{script::Button::Start}); });
+    connect(&cmdClose_, &QPushButton::clicked, this,
+            [this] { fromPlayer(script::Click{script::Button::Close}); });
+    // The rules read no modifier; the commands carry none.
     connect(&preview_, &KeyPreview::keyDown, this,
-            [this](std::int16_t keyCode, std::int16_t shift) {
-                if (playerSteers()) raise(&frmZeltor::Form_KeyDown, keyCode, shift);
-            });
-    connect(&preview_, &KeyPreview::keyUp, this, [this](std::int16_t keyCode, std::int16_t shift) {
-        if (playerSteers()) raise(&frmZeltor::Form_KeyUp, keyCode, shift);
-    });
-    // A recording takes each serve of the timers: on time, the clock's new reading; late, a
-    // stall from the reading before.
-    connect(&drive_, &TimerDrive::servedLate, this,
-            [this](TimerService::Micros from, TimerService::Micros to) {
-                if (recorder_) recorder_->stalled(from, to);
-            });
-    connect(&drive_, &TimerDrive::served, this, [this] {
-        if (recorder_) recorder_->clockReached(game_.timers.now());
-    });
-    // The drive sets its own alarm again after the timers' events.
-    connect(&drive_, &TimerDrive::served, this, &ZeltorWindow::showOutcome);
+            [this](std::int16_t keyCode, std::int16_t) { fromPlayer(script::KeyDown{keyCode}); });
+    connect(&preview_, &KeyPreview::keyUp, this,
+            [this](std::int16_t keyCode, std::int16_t) { fromPlayer(script::KeyUp{keyCode}); });
 
     // The game's Load has run; the view shows what it left.
     syncView();
@@ -183,15 +187,23 @@ void ZeltorWindow::buildTabOrder() {
 }
 
 void ZeltorWindow::record(script::ScriptRecorder::LineSink sink) {
-    recorder_.emplace(game_.random.seedValue(), std::move(sink));
+    recorder_ = std::make_unique<script::ScriptRecorder>(game_.random.seedValue(), std::move(sink),
+                                                         [this] { return stateJson(); });
+    applying_ = [this](const script::Command& command) { recorder_->applied(command); };
+    closing_ = [this] { recorder_->finish(); };
 }
 
-void ZeltorWindow::replay(script::Recording recording,
+void ZeltorWindow::replay(std::unique_ptr<std::istream> recording,
                           std::function<void(const std::string&)> dump) {
     drive_.stop();
-    replay_ = std::make_unique<ReplayDrive>(game_, std::move(recording),
-                                            [this, dump = std::move(dump)] { dump(stateJson()); });
-    connect(replay_.get(), &ReplayDrive::played, this, &ZeltorWindow::showOutcome);
+    replay_ = std::make_unique<ReplayDrive>(
+        game_.timers, std::move(recording),
+        [this](const script::Command& command) { return play(command); },
+        [this, dump = std::move(dump)] { dump(stateJson()); });
+    fromPlayer_ = [this](const script::Command& command) {
+        if (script::isClose(command)) play(command);
+    };
+    stopPace_ = [this] { replay_->stop(); };
     QTimer::singleShot(0, replay_.get(), &ReplayDrive::start);
 }
 
@@ -199,23 +211,19 @@ std::string ZeltorWindow::stateJson() const {
     return script::dumpState(game_.form, game_.timers, game_.random);
 }
 
-void ZeltorWindow::note(void (frmZeltor::*click)()) {
-    const TimerService::Micros now = game_.timers.now();
-    if (click == &frmZeltor::cmdClose_Click) {
-        recorder_->finalState(now, stateJson());
-        recorder_->clickClose(now);
-    } else {
-        recorder_->clickStart(now);
-    }
+bool ZeltorWindow::play(const script::Command& command) {
+    applying_(command);
+    script::apply(game_, command);
+    return showOutcome();
 }
 
-void ZeltorWindow::note(void (frmZeltor::*key)(std::int16_t, std::int16_t), std::int16_t keyCode,
-                        std::int16_t /*shift*/) {
-    // The rules read no modifier; the runner's key events carry none.
-    if (key == &frmZeltor::Form_KeyDown)
-        recorder_->keyDown(game_.timers.now(), keyCode);
+void ZeltorWindow::serve(TimerService::Micros to, bool late) {
+    // The clock never goes back: a serve at an instant it has passed moves it by nothing.
+    const TimerService::Micros step = std::max<TimerService::Micros>(0, to - game_.timers.now());
+    if (late)
+        play(script::Stall{step});
     else
-        recorder_->keyUp(game_.timers.now(), keyCode);
+        play(script::Advance{step});
 }
 
 void ZeltorWindow::syncView() {
@@ -235,11 +243,9 @@ bool ZeltorWindow::showOutcome() {
 }
 
 void ZeltorWindow::closeEvent(QCloseEvent* event) {
-    if (!replay_ && !game_.form.unloaded()) drive_.catchUp();
-    if (recorder_) recorder_->finalState(game_.timers.now(), stateJson());
-    if (replay_) replay_->stop();
+    stopPace_();
+    closing_();
     if (!game_.form.unloaded()) game_.form.unload();
-    drive_.stop();
     event->accept();
 }
 

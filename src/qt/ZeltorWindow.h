@@ -8,7 +8,7 @@
 #include "qt/ReplayDrive.h"
 #include "qt/SteeringKeyGuard.h"
 #include "qt/TimerDrive.h"
-#include "script/Recording.h"
+#include "script/Command.h"
 #include "script/ScriptRecorder.h"
 
 #include <QLabel>
@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,9 +27,11 @@
 namespace zeltor {
 
 // frmZeltor on screen. It builds every control at its stored place for a loaded Game, and from
-// then on turns each Qt event into the window's event: keys, the two clicks and the timers'
-// alarms. After each event it brings the view up to date with the control model, and closes
-// once the window has been unloaded. It keeps no game state of its own.
+// then on turns each Qt event into a command for the rules: keys and the two clicks from the
+// player, the serves of the timer drive as the clock's advances and stalls. Every command, from
+// whichever source, takes one way in (play): written down when the game is recorded, run on the
+// game, and the view brought up to date with the control model; the window closes once it has
+// been unloaded. It keeps no game state of its own.
 class ZeltorWindow : public QWidget {
     Q_OBJECT
 
@@ -46,16 +49,18 @@ public:
     // Shows the control model's current state: the boxes' texts and the play field.
     void syncView();
 
-    // From now on writes every event that reaches the rules to `sink`, line by line, as a
+    // From now on writes every command that reaches the rules to `sink`, line by line, as a
     // script of the scenario runner that starts with the random source's seed; at CLOSE or when
     // the window closes, the final state. Before the window is shown.
     void record(script::ScriptRecorder::LineSink sink);
 
-    // Shows `recording` in place of the player, from when the event loop runs: the player's
+    // Shows the recording in place of the player, from when the event loop runs: the player's
     // keys and START no longer reach the rules, CLOSE and the frame still end the program.
-    // `dump` takes the window's state at each `dump` line. The random source given to the
+    // `recording` has been checked (script::checkRecording) and is read again as the replay
+    // goes; `dump` takes the window's state at each `dump` line. The random source given to the
     // window must start from the recording's seed. Before the window is shown.
-    void replay(script::Recording recording, std::function<void(const std::string&)> dump);
+    void replay(std::unique_ptr<std::istream> recording,
+                std::function<void(const std::string&)> dump);
     const ReplayDrive* replayDrive() const { return replay_.get(); }
 
     // The whole state as one line of JSON, as the scenario runner's dump prints it.
@@ -69,23 +74,13 @@ private:
     void buildControls();
     void buildTabOrder();
 
-    // Raises one of the window's events, shows its outcome and sets the timer drive's alarm
-    // afresh, since a handler may start, stop or re-time any timer. First the timer clock moves
-    // to the real now, so that the handler's writes count from the moment of the event.
-    template <typename... Params, typename... Args>
-    void raise(void (frmZeltor::*handler)(Params...), Args... args) {
-        if (!replay_) drive_.catchUp();
-        if (recorder_) note(handler, args...);
-        (game_.form.*handler)(args...);
-        if (showOutcome() && !replay_) drive_.rearm();
-    }
-
-    // An event about to reach the rules, for the recording.
-    void note(void (frmZeltor::*click)());
-    void note(void (frmZeltor::*key)(std::int16_t, std::int16_t), std::int16_t keyCode,
-              std::int16_t shift);
-    // The player's own keys and START, which a replay leaves out.
-    bool playerSteers() const { return !replay_; }
+    // The one way in for every command: to the recording, if any, then to the rules; then the
+    // outcome shows. Whether the window is still open.
+    bool play(const script::Command& command);
+    // A key or click of the player, which the pace lets in (or not).
+    void fromPlayer(const script::Command& command) { fromPlayer_(command); }
+    // The timer drive's serve, as the command that moves the clock the same way.
+    void serve(TimerService::Micros to, bool late);
 
     // After any event: closes the window once it has been unloaded, otherwise brings the view
     // up to date. Whether the window is still open.
@@ -93,8 +88,16 @@ private:
 
     Game game_;
     TimerDrive drive_;
-    std::optional<script::ScriptRecorder> recorder_;
     std::unique_ptr<ReplayDrive> replay_;
+    std::unique_ptr<script::ScriptRecorder> recorder_;
+    // What the pace does with the player's commands, and how it stops as the window closes:
+    // live, the timer drive catches up with the real clock first and sets its alarm after; a
+    // replay lets CLOSE alone in.
+    std::function<void(const script::Command&)> fromPlayer_;
+    std::function<void()> stopPace_;
+    // Who hears of each command before it runs, and of the window closing: a recording.
+    std::function<void(const script::Command&)> applying_;
+    std::function<void()> closing_;
     KeyPreview preview_;
     SteeringKeyGuard steeringGuard_;
     DestroyedWindowWatch destroyedWatch_{*this};

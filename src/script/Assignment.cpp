@@ -5,15 +5,17 @@
 #include "script/ScriptError.h"
 #include "script/ValueText.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace zeltor::script {
 
 namespace {
 
-constexpr std::string_view kUsage = "expected 'set NAME VALUE'";
+using Write = std::function<void(frmZeltor&)>;
 
 // NAME split into its parts: imgEnemy(2).Left is base imgEnemy, slot 2, property Left.
 struct Target {
@@ -48,10 +50,13 @@ std::int16_t needSlot(const Target& target) {
     return *target.slot;
 }
 
+[[noreturn]] void wrongWords(std::string_view usage) {
+    throw ScriptError("wrong number of words: expected '" + std::string(usage) + "'");
+}
+
 // The one word after NAME.
-std::string_view valueWord(const ScriptLine& line) {
-    if (line.words().size() != 3)
-        throw ScriptError("wrong number of words: " + std::string(kUsage));
+std::string_view valueWord(const ScriptLine& line, std::string_view usage) {
+    if (line.words().size() != 3) wrongWords(usage);
     return line.words()[2];
 }
 
@@ -64,7 +69,7 @@ template <typename T> T readValue(std::string_view word, std::string_view name) 
 }
 
 template <typename T>
-Assign variableAssignment(T FormVariables::*member, const Target& target, std::string_view word) {
+Write variableAssignment(T FormVariables::*member, const Target& target, std::string_view word) {
     if (target.slot) unknownName(target);
     const T value = readValue<T>(word, target.name);
     return {[member, value](frmZeltor& form) { form.variables().*member = value; }};
@@ -72,47 +77,47 @@ Assign variableAssignment(T FormVariables::*member, const Target& target, std::s
 
 // An element of one of the enemy arrays, EnemyDX(i), EnemyDY(i) or EnemyFlag(i).
 template <typename T>
-Assign variableAssignment(EnemySlots<T> FormVariables::*member, const Target& target,
-                          std::string_view word) {
+Write variableAssignment(EnemySlots<T> FormVariables::*member, const Target& target,
+                         std::string_view word) {
     const std::int16_t slot = needSlot(target);
     const T value = readValue<T>(word, target.name);
     return {[member, slot, value](frmZeltor& form) { (form.variables().*member)(slot) = value; }};
 }
 
 template <typename ImageOf>
-Assign imageAssignment(const Target& target, ImageOf image, const ScriptLine& line) {
+Write imageAssignment(const Target& target, ImageOf image, const ScriptLine& line,
+                      std::string_view usage) {
     if (target.property == "Left" || target.property == "Top") {
-        const float value = readSingle(valueWord(line));
+        const float value = readSingle(valueWord(line, usage));
         float Image::*axis = target.property == "Left" ? &Image::Left : &Image::Top;
         return {[image, axis, value](frmZeltor& form) { image(form).*axis = value; }};
     }
     if (target.property == "Visible") {
-        const bool value = readFlag(valueWord(line));
+        const bool value = readFlag(valueWord(line, usage));
         return {[image, value](frmZeltor& form) { image(form).Visible = value; }};
     }
     unknownName(target);
 }
 
-Assign controlAssignment(const Target& target, const ScriptLine& line) {
+Write controlAssignment(const Target& target, const ScriptLine& line, std::string_view usage) {
     if (target.base == kEnemyImages) {
         const std::int16_t slot = needSlot(target);
         return imageAssignment(
-            target, [slot](frmZeltor& form) -> Image& { return form.imgEnemy(slot); }, line);
+            target, [slot](frmZeltor& form) -> Image& { return form.imgEnemy(slot); }, line, usage);
     }
     if (target.slot) unknownName(target);
     if (const NamedImage* named = findNamed(kImages, target.base)) {
         const auto image = named->image;
         return imageAssignment(
-            target, [image](frmZeltor& form) -> Image& { return form.*image; }, line);
+            target, [image](frmZeltor& form) -> Image& { return form.*image; }, line, usage);
     }
     if (target.base == kGameoverLabel && target.property == "Visible") {
-        const bool value = readFlag(valueWord(line));
+        const bool value = readFlag(valueWord(line, usage));
         return {[value](frmZeltor& form) { form.lblGameover.Visible = value; }};
     }
     if (const NamedTextBox* named = findNamed(kTextBoxes, target.base);
         named && target.property == "Text") {
-        if (line.words().size() < 2)
-            throw ScriptError("wrong number of words: " + std::string(kUsage));
+        if (line.words().size() < 2) wrongWords(usage);
         const std::string text(line.restAfter(2));
         if (!isUtf8(text)) throw ScriptError("the text is not valid UTF-8");
         const auto box = named->box;
@@ -121,29 +126,34 @@ Assign controlAssignment(const Target& target, const ScriptLine& line) {
     if (const NamedTimer* named = findNamed(kTimers, target.base)) {
         const auto timer = named->timer;
         if (target.property == "Enabled") {
-            const bool value = readFlag(valueWord(line));
+            const bool value = readFlag(valueWord(line, usage));
             return {[timer, value](frmZeltor& form) { (form.*timer).Enabled = value; }};
         }
         if (target.property == "Interval") {
-            const std::uint16_t value = readInterval(valueWord(line));
+            const std::uint16_t value = readInterval(valueWord(line, usage));
             return {[timer, value](frmZeltor& form) { (form.*timer).Interval = value; }};
         }
     }
     unknownName(target);
 }
 
-} // namespace
-
-Assign readAssignment(const ScriptLine& line) {
-    if (line.words().size() < 2) throw ScriptError("wrong number of words: " + std::string(kUsage));
-    const Target target = readTarget(line.words()[1]);
-    if (target.property) return controlAssignment(target, line);
+Write resolve(const Target& target, const ScriptLine& line, std::string_view usage) {
+    if (target.property) return controlAssignment(target, line, usage);
     if (const NamedVariable* variable = findNamed(kFormVariables, target.base)) {
-        const std::string_view word = valueWord(line);
+        const std::string_view word = valueWord(line, usage);
         return std::visit([&](auto member) { return variableAssignment(member, target, word); },
                           variable->member);
     }
     unknownName(target);
+}
+
+} // namespace
+
+Assign readAssignment(const ScriptLine& line, std::string_view usage) {
+    if (line.words().size() < 2) wrongWords(usage);
+    Write write = resolve(readTarget(line.words()[1]), line, usage);
+    // As written: one word, or a Text's whole rest of the line.
+    return {std::move(write), std::string(line.words()[1]), std::string(line.restAfter(2))};
 }
 
 } // namespace zeltor::script

@@ -2,26 +2,38 @@
 
 #include "game/frmZeltor.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <variant>
 #include <vector>
 
-// One script command, read and checked before it runs.
+// One event or step of the game as a plain value: what the window's player, its timer drive, a
+// replay and the scenario runner all hand to the rules. Read from a script line and written
+// back as one by CommandText, run on a game by apply().
 namespace zeltor::script {
 
-// keydown CODE, keyup CODE: the window's key event, modifiers 0.
-struct KeyEvent {
-    void (ZeltorForm::*handler)(std::int16_t KeyCode, std::int16_t Shift);
+// keydown CODE, keyup CODE: the window's key event; the rules read no modifier.
+struct KeyDown {
+    std::int16_t code;
+};
+struct KeyUp {
     std::int16_t code;
 };
 
-// click start, click close, fire TIMER: an event without arguments.
-struct PlainEvent {
-    void (ZeltorForm::*handler)();
+// click start, click close
+enum class Button { Start, Close };
+struct Click {
+    Button button;
 };
 
-// advance MS
+// fire TIMER: the timer's event, without touching its countdown; an index into kTimers.
+struct Fire {
+    std::size_t timer;
+};
+
+// advance MS: the clock moves on, each due event raised at its own instant.
 struct Advance {
     std::int64_t micros;
 };
@@ -41,15 +53,23 @@ struct SeedGenerator {
     std::uint64_t seed;
 };
 
-// set NAME VALUE: the write, with its target and value already resolved.
+// set NAME VALUE: the write, with its target and value already resolved, and the two as
+// written, for writing the command back.
 struct Assign {
     std::function<void(frmZeltor&)> write;
+    std::string name;
+    std::string value;
 };
 
-// dump
+// dump: the whole state, which the one who plays the commands shows.
 struct Dump {};
 
-using Command =
-    std::variant<KeyEvent, PlainEvent, Advance, Stall, QueueDraws, SeedGenerator, Assign, Dump>;
+using Command = std::variant<KeyDown, KeyUp, Click, Fire, Advance, Stall, QueueDraws, SeedGenerator,
+                             Assign, Dump>;
+
+inline bool isClose(const Command& command) {
+    const auto* click = std::get_if<Click>(&command);
+    return click && click->button == Button::Close;
+}
 
 } // namespace zeltor::script

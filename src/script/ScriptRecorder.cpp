@@ -1,59 +1,44 @@
 #include "script/ScriptRecorder.h"
 
-#include "script/ValueText.h"
+#include "script/CommandText.h"
 
 #include <utility>
 
 namespace zeltor::script {
 
-ScriptRecorder::ScriptRecorder(std::uint64_t seed, LineSink sink) : sink_(std::move(sink)) {
+ScriptRecorder::ScriptRecorder(std::uint64_t seed, LineSink sink, StateJson state)
+    : sink_(std::move(sink)), state_(std::move(state)) {
     sink_("# A game of Zeltor: zeltor-sim plays it through, zeltor --replay shows it.");
-    sink_("seed " + std::to_string(seed));
+    write(SeedGenerator{seed});
 }
 
-void ScriptRecorder::clockReached(Micros now) {
-    if (now - written_ >= kLongestSpan) catchUp(now);
+void ScriptRecorder::applied(const Command& command) {
+    if (const auto* step = std::get_if<Advance>(&command)) {
+        span_ += step->micros;
+        if (span_ >= kLongestSpan) catchUp();
+        return;
+    }
+    if (isClose(command)) finish();
+    catchUp();
+    write(command);
 }
 
-void ScriptRecorder::stalled(Micros from, Micros to) {
-    catchUp(from);
-    sink_("stall " + millisText(to - from));
-    written_ = to;
-}
-
-void ScriptRecorder::keyDown(Micros now, std::int16_t code) {
-    event(now, "keydown " + std::to_string(code));
-}
-
-void ScriptRecorder::keyUp(Micros now, std::int16_t code) {
-    event(now, "keyup " + std::to_string(code));
-}
-
-void ScriptRecorder::clickStart(Micros now) {
-    event(now, "click start");
-}
-
-void ScriptRecorder::clickClose(Micros now) {
-    event(now, "click close");
-}
-
-void ScriptRecorder::finalState(Micros now, std::string_view json) {
+void ScriptRecorder::finish() {
     if (finished_) return;
-    catchUp(now);
-    sink_("dump");
-    sink_("# " + std::string(json));
+    catchUp();
+    write(Dump{});
+    sink_("# " + state_());
     finished_ = true;
 }
 
-void ScriptRecorder::event(Micros now, const std::string& line) {
-    catchUp(now);
-    sink_(line);
+void ScriptRecorder::write(const Command& command) {
+    sink_(formatCommand(command));
 }
 
-void ScriptRecorder::catchUp(Micros now) {
-    if (now <= written_) return;
-    sink_("advance " + millisText(now - written_));
-    written_ = now;
+void ScriptRecorder::catchUp() {
+    if (span_ == 0) return;
+    write(Advance{span_});
+    span_ = 0;
 }
 
 } // namespace zeltor::script

@@ -1,58 +1,52 @@
 #pragma once
 
 #include "platform/TimerService.h"
+#include "script/Command.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 namespace zeltor::script {
 
 // Writes a session of the window, as it goes, as a script that the scenario runner plays back
-// exactly: the generator's seed first, then every event that reached the rules, in order.
+// exactly: the generator's seed first, then every command that reached the rules, in order,
+// each as CommandText writes it.
 //
-// The timers' events are not written one by one: where every event came at its own instant,
-// an `advance` to the clock's reading raises the same events in the same order, so a span of
-// them is one line. A serve that the timers did not keep up with (the program was held up)
-// is a `stall` line, which the runner serves the same way. Keys and clicks are written at
-// once with the span before them; a span is also written when it reaches kLongestSpan, so a
-// recording cut short by a crash or a kill loses at most that much of the timers' events.
+// The clock's steps are not written one by one: consecutive `advance` steps raise the same
+// events in the same order as one `advance` of their sum, so a span of them is one line,
+// written before the next other command, or once it reaches kLongestSpan, so a recording cut
+// short by a crash or a kill loses at most that much of the timers' events. A `stall` (the
+// program was held up and served late) is written as it is.
 class ScriptRecorder {
 public:
     using Micros = TimerService::Micros;
     // Takes one whole line, without its line end.
     using LineSink = std::function<void(const std::string& line)>;
+    // The whole state as the dump's JSON.
+    using StateJson = std::function<std::string()>;
 
     static constexpr Micros kLongestSpan = 1'000'000;
 
-    // Writes the header and `seed N`. The clock starts at 0.
-    ScriptRecorder(std::uint64_t seed, LineSink sink);
+    // Writes the header and `seed N`.
+    ScriptRecorder(std::uint64_t seed, LineSink sink, StateJson state);
 
-    // The service's clock has moved on to `now`, every event on the way raised on time.
-    void clockReached(Micros now);
-    // The service was served late, from `from` straight to `to`: a `stall` line.
-    void stalled(Micros from, Micros to);
+    // A command about to reach the rules. Before CLOSE, the final state (see finish).
+    void applied(const Command& command);
 
-    // Events about to reach the rules, the clock at `now`.
-    void keyDown(Micros now, std::int16_t code);
-    void keyUp(Micros now, std::int16_t code);
-    void clickStart(Micros now);
-    void clickClose(Micros now);
-
-    // The window's state at `now` as the dump's JSON: a `dump` line, then the JSON as a comment,
-    // so the runner's dump of the recording can be checked against it. Written once; a CLOSE
-    // click after it follows it.
-    void finalState(Micros now, std::string_view json);
+    // The state as it is now: a `dump` line, then the JSON as a comment, so the runner's dump
+    // of the recording can be checked against it. Written once; a CLOSE after it follows it.
+    void finish();
     bool finished() const { return finished_; }
 
 private:
-    void event(Micros now, const std::string& line);
-    // The span from the last line written to `now`, if any.
-    void catchUp(Micros now);
+    void write(const Command& command);
+    // The span not yet written, if any.
+    void catchUp();
 
     LineSink sink_;
-    Micros written_ = 0;
+    StateJson state_;
+    Micros span_ = 0;
     bool finished_ = false;
 };
 

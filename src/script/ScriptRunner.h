@@ -1,7 +1,7 @@
 #pragma once
 
 #include "script/ScriptLine.h"
-#include "script/Simulation.h"
+#include "script/ScriptReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +21,7 @@ public:
     // A longer line is refused unread, so no input makes the runner hold more than this of it.
     static constexpr std::size_t kLongestLine = script::kLongestLine;
 
-    explicit ScriptRunner(std::int64_t clockLimitMs = Simulation::kLongestClockMs)
+    explicit ScriptRunner(std::int64_t clockLimitMs = ScriptReader::kLongestClockMs)
         : clockLimitMs_(clockLimitMs) {}
 
     // kExitDone at the end of the script or after `click close`; kExitBadScript after a bad line,

@@ -1,5 +1,6 @@
 #include "script/ValueText.h"
 
+#include "platform/TimerService.h"
 #include "script/Quoted.h"
 #include "script/ScriptError.h"
 #include "script/Utf8.h"
@@ -60,7 +61,7 @@ std::uint16_t readInterval(std::string_view word) {
 }
 
 std::int64_t readMillis(std::string_view word, std::string_view command) {
-    constexpr std::int64_t kMicrosPerMs = 1000;
+    constexpr std::int64_t kMicrosPerMs = TimerService::kMicrosPerMs;
     const std::size_t point = word.find('.');
     const std::string_view whole = word.substr(0, point);
     const std::string_view decimals =
@@ -84,8 +85,8 @@ std::int64_t readMillis(std::string_view word, std::string_view command) {
 }
 
 std::string millisText(std::int64_t micros) {
-    std::string text = std::to_string(micros / 1000);
-    std::int64_t rest = micros % 1000;
+    std::string text = std::to_string(micros / TimerService::kMicrosPerMs);
+    std::int64_t rest = micros % TimerService::kMicrosPerMs;
     if (rest == 0) return text;
     std::string decimals = std::to_string(rest);
     decimals.insert(0, 3 - decimals.size(), '0');
@@ -93,12 +94,12 @@ std::string millisText(std::int64_t micros) {
     return text + "." + decimals;
 }
 
-std::uint64_t readSeed(std::string_view word) {
+std::uint64_t readSeed(std::string_view word, std::string_view command) {
     std::uint64_t value = 0;
     const Whole read = isNegativeWhole(word) ? Whole::TooLong : parseWhole(word, value);
     if (read == Whole::NotANumber) throw ScriptError(quoted(word) + " is not a whole number");
     if (read == Whole::TooLong)
-        throw ScriptError("seed " + std::string(word) + " is outside 0 to " +
+        throw ScriptError(std::string(command) + " " + std::string(word) + " is outside 0 to " +
                           std::to_string(std::numeric_limits<std::uint64_t>::max()));
     return value;
 }

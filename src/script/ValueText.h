@@ -18,15 +18,15 @@ std::int16_t readSlot(std::string_view word);
 std::uint16_t readInterval(std::string_view word);
 
 // A span of milliseconds, 0 or more, whole or with up to three decimals, in microseconds:
-// "16" is 16000, "15.625" is 15625. `command` names it in the message ("advance").
+// "16" is 16000, "15.625" is 15625. `command` names it in the message.
 std::int64_t readMillis(std::string_view word, std::string_view command);
 
 // Microseconds as readMillis reads them: whole milliseconds, or up to three decimals without
 // trailing zeros ("16", "15.625", "0.5").
 std::string millisText(std::int64_t micros);
 
-// A seed for the random source's generator, 0 to 2^64 - 1.
-std::uint64_t readSeed(std::string_view word);
+// A seed for the random source's generator, 0 to 2^64 - 1; `command` names it in the message.
+std::uint64_t readSeed(std::string_view word, std::string_view command);
 
 // A finite single-precision number, the decimal rounded to the nearest float.
 float readSingle(std::string_view word);

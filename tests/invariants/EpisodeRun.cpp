@@ -1,6 +1,6 @@
 #include "EpisodeRun.h"
 
-#include "script/CommandParser.h"
+#include "script/CommandText.h"
 #include "script/ScriptLine.h"
 
 namespace zeltor::invariants {

@@ -4,7 +4,7 @@
 #include "EventStream.h"
 #include "InvariantFuzzer.h"
 
-#include "script/CommandParser.h"
+#include "script/CommandText.h"
 #include "script/ScriptLine.h"
 #include "script/Simulation.h"
 

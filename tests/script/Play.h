@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/CommandParser.h"
+#include "script/CommandText.h"
 #include "script/ScriptLine.h"
 #include "script/Simulation.h"
 

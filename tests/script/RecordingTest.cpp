@@ -1,7 +1,9 @@
-#include "script/Recording.h"
 #include "ScriptRun.h"
 #include "game/Game.h"
 #include "platform/KeyCodes.h"
+#include "script/Apply.h"
+#include "script/CommandText.h"
+#include "script/RecordingReader.h"
 #include "script/ScriptError.h"
 #include "script/ScriptRecorder.h"
 #include "script/StateDump.h"
@@ -25,23 +27,30 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The lines a recorder writes: spans of the clock only before an event, a stall or the end,
-// or once they reach the longest span; to the microsecond.
+// The lines a recorder writes: spans of the clock only before another command, or once they
+// reach the longest span; to the microsecond. The final state comes once, before CLOSE.
 TEST(ScriptRecorder, WritesSpansBeforeEventsOnly) {
     std::vector<std::string> lines;
-    ScriptRecorder recorder(42, [&](const std::string& line) { lines.push_back(line); });
-    recorder.clickStart(0);
-    recorder.clockReached(15'625);
-    recorder.clockReached(31'250);
-    recorder.keyDown(40'123, 37);
-    recorder.keyUp(40'123, 37);
-    recorder.clockReached(40'123 + ScriptRecorder::kLongestSpan - 1);
-    recorder.clockReached(40'123 + ScriptRecorder::kLongestSpan);
-    recorder.clockReached(2'000'000);
-    recorder.stalled(2'100'000, 2'600'500);
-    recorder.finalState(2'700'000, R"({"time":2700})");
-    recorder.finalState(2'800'000, R"({"time":2800})");
-    recorder.clickClose(2'700'000);
+    int states = 0;
+    ScriptRecorder recorder(
+        42, [&](const std::string& line) { lines.push_back(line); },
+        [&] { return R"({"time":)" + std::to_string(++states) + "}"; });
+    recorder.applied(Click{Button::Start});
+    recorder.applied(Advance{15'625});
+    recorder.applied(Advance{15'625});
+    recorder.applied(Advance{8'873});
+    recorder.applied(KeyDown{37});
+    recorder.applied(KeyUp{37});
+    recorder.applied(Advance{ScriptRecorder::kLongestSpan - 1});
+    recorder.applied(Advance{1});
+    recorder.applied(Advance{959'876});
+    recorder.applied(Advance{0});
+    recorder.applied(Advance{1});
+    recorder.applied(Stall{500'500});
+    recorder.applied(Advance{99'500});
+    recorder.finish();
+    recorder.applied(Advance{100'000});
+    recorder.applied(Click{Button::Close});
     EXPECT_EQ(joined(lines),
               "# A game of Zeltor: zeltor-sim plays it through, zeltor --replay shows it.\n"
               "seed 42\n"
@@ -50,11 +59,12 @@ TEST(ScriptRecorder, WritesSpansBeforeEventsOnly) {
               "keydown 37\n"
               "keyup 37\n"
               "advance 1000\n"
-              "advance 1059.877\n"
+              "advance 959.877\n"
               "stall 500.5\n"
               "advance 99.5\n"
               "dump\n"
-              "# {\"time\":2700}\n"
+              "# {\"time\":1}\n"
+              "advance 100\n"
               "click close\n");
     EXPECT_TRUE(recorder.finished());
 }
@@ -65,35 +75,20 @@ class RecordedSession {
 public:
     explicit RecordedSession(std::uint64_t seed)
         : game_(RandomSource(seed)),
-          recorder_(seed, [this](const std::string& line) { script_ += line + "\n"; }) {}
+          recorder_(
+              seed, [this](const std::string& line) { script_ += line + "\n"; },
+              [this] { return state(); }) {}
 
-    void onTime(TimerService::Micros until) {
-        game_.timers.advanceTo(until);
-        recorder_.clockReached(game_.timers.now());
-    }
-    void late(TimerService::Micros until) {
-        const TimerService::Micros from = game_.timers.now();
-        game_.timers.serveDue(until);
-        recorder_.stalled(from, game_.timers.now());
-    }
+    void onTime(TimerService::Micros until) { play(Advance{until - game_.timers.now()}); }
+    void late(TimerService::Micros until) { play(Stall{until - game_.timers.now()}); }
     void key(bool down, std::int16_t code) {
-        if (down) {
-            recorder_.keyDown(game_.timers.now(), code);
-            game_.form.Form_KeyDown(code, 0);
-        } else {
-            recorder_.keyUp(game_.timers.now(), code);
-            game_.form.Form_KeyUp(code, 0);
-        }
+        if (down)
+            play(KeyDown{code});
+        else
+            play(KeyUp{code});
     }
-    void start() {
-        recorder_.clickStart(game_.timers.now());
-        game_.form.cmdStart_Click();
-    }
-    void close() {
-        recorder_.finalState(game_.timers.now(), state());
-        recorder_.clickClose(game_.timers.now());
-        game_.form.cmdClose_Click();
-    }
+    void start() { play(Click{Button::Start}); }
+    void close() { play(Click{Button::Close}); }
 
     std::string state() const { return dumpState(game_.form, game_.timers, game_.random); }
     const std::string& script() const { return script_; }
@@ -101,6 +96,12 @@ public:
     TimerService::Micros now() const { return game_.timers.now(); }
 
 private:
+    // The window's one way in: the recorder first, then the rules.
+    void play(const Command& command) {
+        recorder_.applied(command);
+        script::apply(game_, command);
+    }
+
     Game game_;
     std::string script_;
     ScriptRecorder recorder_;
@@ -147,9 +148,7 @@ TEST(ScriptRecorder, TheRunnerReproducesTheRecordedSession) {
         EXPECT_EQ(run.lastDump(), final) << "seed " << seed;
 
         std::istringstream script(session.script());
-        const Recording recording = readRecording(script);
-        EXPECT_EQ(recording.seed, seed * 7919);
-        EXPECT_TRUE(std::holds_alternative<PlainEvent>(recording.events.back()));
+        EXPECT_EQ(checkRecording(script), seed * 7919);
     }
 }
 
@@ -176,7 +175,7 @@ TEST(ScriptRecording, RefusesScriptsThatAreNoRecording) {
     for (const NotARecording& c : cases) {
         std::istringstream script(c.script);
         try {
-            readRecording(script);
+            checkRecording(script);
             ADD_FAILURE() << "read without an error: " << c.script;
         } catch (const ScriptError& error) {
             EXPECT_EQ(std::string(error.what()), c.error) << c.script;
@@ -188,13 +187,13 @@ TEST(ScriptRecording, RefusesScriptsThatAreNoRecording) {
 TEST(ScriptRecording, ReadsTheEventsUpToClose) {
     std::istringstream script("# header\nseed 9\nclick start\nadvance 15.625\nkeydown 37\n"
                               "stall 300\ndump\n# {}\nclick close\nnonsense after the end\n");
-    const Recording recording = readRecording(script);
-    EXPECT_EQ(recording.seed, 9u);
-    ASSERT_EQ(recording.events.size(), 6u);
-    EXPECT_EQ(std::get<Advance>(recording.events[1]).micros, 15'625);
-    EXPECT_EQ(std::get<KeyEvent>(recording.events[2]).code, 37);
-    EXPECT_EQ(std::get<Stall>(recording.events[3]).micros, 300'000);
-    EXPECT_TRUE(std::holds_alternative<Dump>(recording.events[4]));
+    RecordingReader recording(script);
+    EXPECT_EQ(recording.seed(), 9u);
+    std::vector<std::string> events;
+    while (const auto event = recording.next())
+        events.push_back(formatCommand(*event));
+    EXPECT_EQ(events, (std::vector<std::string>{"click start", "advance 15.625", "keydown 37",
+                                                "stall 300", "dump", "click close"}));
 }
 
 } // namespace

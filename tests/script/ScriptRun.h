@@ -31,7 +31,7 @@ struct ScriptRun {
 };
 
 inline ScriptRun runScript(std::string_view script,
-                           std::int64_t clockLimitMs = Simulation::kLongestClockMs) {
+                           std::int64_t clockLimitMs = ScriptReader::kLongestClockMs) {
     std::istringstream in{std::string(script)};
     std::ostringstream out;
     std::ostringstream err;

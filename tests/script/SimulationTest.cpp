@@ -119,16 +119,16 @@ TEST(ScriptSimulation, ScriptedDrawsComeFirstThenTheSeededGenerator) {
     EXPECT_EQ(runScript(arrival + later).out, runScript(arrival + later).out);
 }
 
-// An advance past the clock's limit is refused before any event runs.
+// An advance past the clock's limit is refused before any event runs; one up to it is fine.
 TEST(ScriptSimulation, AnAdvancePastTheLimitChangesNothing) {
-    Simulation simulation(1000);
-    play(simulation, "click start\nkeydown 37\nadvance 600");
-    const float left = simulation.form().imgShip.Left;
-    EXPECT_THROW(play(simulation, "advance 401"), ScriptError);
-    EXPECT_EQ(simulation.clockMs(), 600.0);
-    EXPECT_EQ(simulation.form().imgShip.Left, left);
-    play(simulation, "advance 400");
-    EXPECT_EQ(simulation.clockMs(), 1000.0);
+    const auto refused =
+        runScript("click start\nkeydown 37\nadvance 600\ndump\nadvance 401\ndump\n", 1000);
+    EXPECT_EQ(refused.status, ScriptRunner::kExitBadScript);
+    EXPECT_EQ(refused.err, "line 5: advance 401 takes the clock past 1000 ms\n");
+    ASSERT_EQ(refused.dumps().size(), 1u);
+    const auto reached = runScript("advance 600\nstall 400\ndump\n", 1000);
+    EXPECT_EQ(reached.status, ScriptRunner::kExitDone) << reached.err;
+    EXPECT_TRUE(reached.lastDump().starts_with(R"({"time":1000,)")) << reached.out;
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TEST(ScriptValueText, RefusesBadWordsWithAClearMessage) {
     const auto slot = [](std::string_view w) { readSlot(w); };
     const auto interval = [](std::string_view w) { readInterval(w); };
     const auto millis = [](std::string_view w) { readMillis(w, "advance"); };
-    const auto seed = [](std::string_view w) { readSeed(w); };
+    const auto seed = [](std::string_view w) { readSeed(w, "seed"); };
     const auto single = [](std::string_view w) { readSingle(w); };
     const auto draw = [](std::string_view w) { readDraw(w); };
     const auto flag = [](std::string_view w) { readFlag(w); };
@@ -95,7 +95,7 @@ TEST(ScriptValueText, ReadsTheEdgesOfEachRange) {
     // Written back in the shortest form that reads as the same span.
     for (const char* text : {"0", "16", "15.625", "0.5", "0.001", "1000000.12"})
         EXPECT_EQ(millisText(readMillis(text, "advance")), text);
-    EXPECT_EQ(readSeed("18446744073709551615"), 18446744073709551615u);
+    EXPECT_EQ(readSeed("18446744073709551615", "seed"), 18446744073709551615u);
     EXPECT_EQ(readDraw("0"), 0.0f);
     EXPECT_EQ(readDraw("0.05"), 0.05f);
     EXPECT_EQ(readDraw("0.99999994"), std::nextafter(1.0f, 0.0f));

@@ -1,7 +1,6 @@
 #include "ShownWindow.h"
 
 #include "qt/RecordingFile.h"
-#include "script/Recording.h"
 #include "script/ScriptRunner.h"
 
 #include <QFile>
@@ -41,9 +40,8 @@ RunnerRun runRunner(const std::string& script) {
     return run;
 }
 
-script::Recording recordingOf(const std::string& script) {
-    std::istringstream in(script);
-    return script::readRecording(in);
+std::unique_ptr<std::istream> recordingOf(const std::string& script) {
+    return std::make_unique<std::istringstream>(script);
 }
 
 class UiRecording : public ShownWindow {

@@ -20,7 +20,13 @@ struct DrivenTimer {
     TimerService service;
     int events = 0;
     TimerService::Id id;
-    TimerDrive drive{service};
+    // Served as the window serves it: on the driven clock, or late as a stall.
+    TimerDrive drive{service, [this](TimerService::Micros to, bool late) {
+                         if (late)
+                             service.serveDue(to);
+                         else
+                             service.advanceTo(to);
+                     }};
 };
 
 // Enabled timers raise their events from the event loop, again and again.

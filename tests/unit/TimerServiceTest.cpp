@@ -171,8 +171,7 @@ struct IdleCase {
     std::uint16_t intervalAt100Ms; // 0: none written
     bool disableAt100Ms;
     std::vector<Micros> expected; // every event up to 400 ms
-    Micros servedAt = 0;          // 0: none; else the real clock reaches it after 100 ms...
-    bool servedOnTime = false;    // ...served by serveOnTime rather than serveDue
+    Micros servedAt = 0;          // 0: none; else a late serve of the real clock after 100 ms
 };
 
 void PrintTo(const IdleCase& row, std::ostream* out) {
@@ -185,7 +184,7 @@ class UnitTimerServiceIdle : public ::testing::TestWithParam<IdleCase> {};
 // fires on the rhythm it had, as though it had fired all along; a new Interval while idle
 // restarts its countdown as usual, and a disabled timer is no longer idle. A stall moves its
 // rhythm as it would move a running timer's: from the stall's end when it would have fired a
-// full period late, not at all when less; a drive that was on time moves nothing.
+// full period late, not at all when less.
 TEST_P(UnitTimerServiceIdle, KeepsItsRhythmAndRaisesNothing) {
     const IdleCase& c = GetParam();
     TimerService service;
@@ -204,10 +203,7 @@ TEST_P(UnitTimerServiceIdle, KeepsItsRhythmAndRaisesNothing) {
     }
     if (c.servedAt != 0) {
         const std::uint64_t lateBefore = service.lateRaised();
-        if (c.servedOnTime)
-            service.serveOnTime(c.servedAt);
-        else
-            service.serveDue(c.servedAt);
+        service.serveDue(c.servedAt);
         EXPECT_EQ(timer.fired.size(), 1u) << "an idle timer's handler ran";
         // A moved rhythm, off the 30 ms grid, counts as one event raised late.
         const bool moved = c.expected[1] % (30 * kMs) != 0;
@@ -260,15 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
             0,
             false,
             {30 * kMs, 210 * kMs, 240 * kMs, 270 * kMs, 300 * kMs, 330 * kMs, 360 * kMs, 390 * kMs},
-            149'999},
-        IdleCase{
-            "ServedOnTimeWhileIdle",
-            200 * kMs,
-            0,
-            false,
-            {30 * kMs, 210 * kMs, 240 * kMs, 270 * kMs, 300 * kMs, 330 * kMs, 360 * kMs, 390 * kMs},
-            150'500,
-            true}),
+            149'999}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Everything that tells two games apart: the timers' events (how many, and when the last was
@@ -394,7 +382,11 @@ TEST_P(UnitTimerServiceRaised, CountsEachEventWithItsLateness) {
             if (c.handlerWritesMs != 0) service.setInterval(ids[i], c.handlerWritesMs);
         }));
     for (const Serve& serve : c.served) {
+        // lateAt foresees each serve's lateness, which the window records as a stall.
+        const bool foreseen = service.lateAt(serve.at);
+        const std::uint64_t lateBefore = service.lateRaised();
         service.serveDue(serve.at);
+        EXPECT_EQ(foreseen, service.lateRaised() != lateBefore) << "serve at " << serve.at;
         if (serve.writeMs != 0) service.setInterval(ids[0], serve.writeMs);
     }
     EXPECT_EQ(fired, c.fired);

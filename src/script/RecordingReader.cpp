@@ -1,0 +1,58 @@
+#include "script/RecordingReader.h"
+
+#include "script/CommandText.h"
+#include "script/ScriptError.h"
+
+#include <string>
+#include <variant>
+
+namespace zeltor::script {
+
+namespace {
+
+// Why a command that reads well has no place in a recording, or nothing when it has one.
+const char* foreignTo(const Command& command) {
+    if (std::holds_alternative<Assign>(command)) return "a recording sets nothing";
+    if (std::holds_alternative<QueueDraws>(command)) return "a recording queues no draws";
+    if (std::holds_alternative<SeedGenerator>(command)) return "a recording has one seed";
+    if (std::holds_alternative<Fire>(command)) return "a recording fires no timer by hand";
+    return nullptr;
+}
+
+} // namespace
+
+RecordingReader::RecordingReader(std::istream& script) : reader_(script) {
+    const std::optional<Command> first = reader_.next();
+    const std::string usage(seedUsage());
+    if (!first) {
+        if (reader_.bad()) throw ScriptError(reader_.where() + "cannot read it");
+        throw ScriptError(reader_.where() + "not a recording: it ends before '" + usage + "'");
+    }
+    const auto* seed = std::get_if<SeedGenerator>(&*first);
+    if (!seed)
+        throw ScriptError(reader_.where() + "not a recording: it does not start with '" + usage +
+                          "'");
+    seed_ = seed->seed;
+}
+
+std::optional<Command> RecordingReader::next() {
+    if (closed_) return std::nullopt;
+    std::optional<Command> command = reader_.next();
+    if (!command) {
+        if (reader_.bad()) throw ScriptError(reader_.where() + "cannot read it");
+        return std::nullopt;
+    }
+    if (const char* why = foreignTo(*command))
+        throw ScriptError(reader_.where() + "not a recording: " + why);
+    closed_ = isClose(*command);
+    return command;
+}
+
+std::uint64_t checkRecording(std::istream& script) {
+    RecordingReader recording(script);
+    while (recording.next()) {
+    }
+    return recording.seed();
+}
+
+} // namespace zeltor::script

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "script/Command.h"
+#include "script/ScriptReader.h"
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+
+namespace zeltor::script {
+
+// A recorded game, read back a line at a time for showing it again: the generator's seed first,
+// then the events in their order, only those a recording holds (keys, clicks, advance, stall,
+// dump). Nothing after `click close` is read, as the runner reads nothing after it. A line the
+// runner refuses, or a script that is no recording (its first command is not `seed N`, or it
+// sets, fires, queues draws or seeds again), throws a ScriptError whose text is the runner's
+// "line N: what is wrong".
+class RecordingReader {
+public:
+    // Reads up to the seed.
+    explicit RecordingReader(std::istream& script);
+
+    std::uint64_t seed() const { return seed_; }
+
+    // The next event, or nothing after CLOSE or at the end of the recording.
+    std::optional<Command> next();
+
+private:
+    ScriptReader reader_;
+    std::uint64_t seed_ = 0;
+    bool closed_ = false;
+};
+
+// Reads a whole recording through, checking every line, and gives its seed. It holds one line
+// at a time, whatever the recording's length.
+std::uint64_t checkRecording(std::istream& script);
+
+} // namespace zeltor::script

@@ -1,0 +1,49 @@
+#include "script/ScriptReader.h"
+
+#include "platform/TimerService.h"
+#include "script/CommandText.h"
+#include "script/ScriptError.h"
+#include "script/ScriptLine.h"
+
+#include <new>
+
+namespace zeltor::script {
+
+ScriptReader::ScriptReader(std::istream& script, std::int64_t clockLimitMs)
+    : script_(script), clockLimitMs_(clockLimitMs) {}
+
+std::string ScriptReader::where() const {
+    return "line " + std::to_string(number_) + ": ";
+}
+
+std::optional<Command> ScriptReader::next() {
+    for (;;) {
+        ++number_;
+        try {
+            if (!readScriptLine(script_, text_)) return std::nullopt;
+            const ScriptLine line(text_);
+            if (line.empty()) continue;
+            Command command = parseCommand(line);
+            if (const auto* step = std::get_if<Advance>(&command))
+                checkClock(command, step->micros);
+            if (const auto* stall = std::get_if<Stall>(&command))
+                checkClock(command, stall->micros);
+            return command;
+        } catch (const ScriptError& error) {
+            throw ScriptError(where() + error.what());
+        } catch (const std::bad_alloc&) {
+            throw ScriptError(where() + "out of memory");
+        }
+    }
+}
+
+void ScriptReader::checkClock(const Command& command, Micros micros) {
+    const Micros limit = clockLimitMs_ * TimerService::kMicrosPerMs;
+    // clock_ never passes the limit, so neither sum can overflow.
+    if (micros > limit || clock_ + micros > limit)
+        throw ScriptError(formatCommand(command) + " takes the clock past " +
+                          std::to_string(clockLimitMs_) + " ms");
+    clock_ += micros;
+}
+
+} // namespace zeltor::script

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "script/Command.h"
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+
+namespace zeltor::script {
+
+// Reads a script a line at a time into commands, and checks each as it would run: the clock,
+// which only advance and stall move, goes no further than its limit. The runner and the replay
+// both read through it, so that whatever one refuses the other refuses, in the same words;
+// neither ever holds more than one line of the script.
+class ScriptReader {
+public:
+    using Micros = std::int64_t;
+
+    // The clock goes no further than a virtual day, which a whole game of it plays in well under
+    // a second; a fuzzer sets a smaller limit so that no input takes long.
+    static constexpr std::int64_t kLongestClockMs = 86'400'000;
+
+    explicit ScriptReader(std::istream& script, std::int64_t clockLimitMs = kLongestClockMs);
+
+    // The next command, or nothing once the script has ended or cannot be read (bad()). A line
+    // that does not read, a step past the clock's limit or running out of memory throws a
+    // ScriptError "line N: what is wrong".
+    std::optional<Command> next();
+
+    // The number of the line read last, or of the one that could not be read.
+    std::uint64_t lineNumber() const { return number_; }
+    // What "line N: " a message about that line starts with.
+    std::string where() const;
+    bool bad() const { return script_.bad(); }
+
+private:
+    // Throws when `micros` more would take the clock past its limit.
+    void checkClock(const Command& command, Micros micros);
+
+    std::istream& script_;
+    std::int64_t clockLimitMs_;
+    std::string text_;
+    std::uint64_t number_ = 0;
+    // Where the commands read so far have taken the clock.
+    Micros clock_ = 0;
+};
+
+} // namespace zeltor::script

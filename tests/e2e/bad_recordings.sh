@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# One table of bad scripts through both programs that read recordings: for each, the scenario
+# runner and --replay exit 2 with the same "line N: what is wrong" on standard error, nothing on
+# standard output, and the replay before any window opens (Qt's offscreen platform, no display).
+# Among them the clock's limit, reached in one step or several, and steps so long that adding
+# them would overflow the clock.
+# Usage: bad_recordings.sh ZELTOR ZELTOR_SIM
+set -u
+zeltor=$1
+sim=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$work/runtime"
+failed=0
+
+# refused NAME SCRIPT (printf escapes) MESSAGE: both programs refuse NAME with MESSAGE.
+refused() {
+    local name=$1 message=$3
+    printf '%b' "$2" >"$work/$name.zsim"
+    refused_file "$name" "$message"
+}
+
+refused_file() {
+    local name=$1 message=$2 program
+    for program in "$sim" "$zeltor --replay"; do
+        # shellcheck disable=SC2086 # the program's words, split on purpose
+        timeout 60 $program "$work/$name.zsim" >"$work/out" 2>"$work/err" </dev/null
+        local status=$?
+        local err
+        err=$(cat "$work/err")
+        if [ "$status" -ne 2 ] || [ "$err" != "$message" ] || [ -s "$work/out" ]; then
+            echo "FAIL: ${program##*/} $name: status $status, stderr '$err', stdout $(wc -c <"$work/out") bytes; wanted 2, '$message'"
+            failed=1
+        fi
+    done
+}
+
+refused unknown-command 'seed 5\nclick start\nfly away\n' "line 3: unknown command 'fly'"
+refused wrong-words 'seed 5\nkeydown 37 38\n' "line 2: wrong number of words: expected 'keydown CODE'"
+refused bad-key 'seed 5\nkeydown 99999\n' 'line 2: key code 99999 is outside -32768 to 32767'
+refused bad-button 'seed 5\nclick pau\xffse\n' 'line 2: unknown button '\''pau\xffse'\'': expected start or close'
+refused bad-seed 'seed 18446744073709551616\n' 'line 1: seed 18446744073709551616 is outside 0 to 18446744073709551615'
+refused negative 'seed 5\nadvance -5\n' 'line 2: advance -5 is negative'
+refused finer 'seed 5\nstall 0.0001\n' 'line 2: stall 0.0001 is finer than a microsecond'
+refused too-long 'seed 5\nadvance 9223372036854776\n' 'line 2: advance 9223372036854776 is too long'
+refused overflowing-advance 'seed 5\nclick start\nadvance 9223372036854775.807\n' \
+    'line 3: advance 9223372036854775.807 takes the clock past 86400000 ms'
+refused overflowing-stall 'seed 5\nadvance 10\nstall 9223372036854775.807\n' \
+    'line 3: stall 9223372036854775.807 takes the clock past 86400000 ms'
+refused past-the-day 'seed 5\nadvance 86400000.001\n' \
+    'line 2: advance 86400000.001 takes the clock past 86400000 ms'
+refused past-the-day-in-steps 'seed 5\nadvance 86000000\nstall 300000\nadvance 100000.001\n' \
+    'line 4: advance 100000.001 takes the clock past 86400000 ms'
+refused not-utf8-text 'seed 5\nset txtScore.Text \xff\n' 'line 2: the text is not valid UTF-8'
+# A line of more than 1 MiB, refused before more of it is read.
+{
+    printf 'seed 5\nclick start\n'
+    head -c 1048577 /dev/zero | tr '\0' 'a'
+    printf '\n'
+} >"$work/long-line.zsim"
+refused_file long-line 'line 3: line too long'
+
+[ "$failed" -eq 0 ] && echo PASS
+exit $failed
