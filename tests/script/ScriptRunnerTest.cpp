@@ -67,10 +67,13 @@ TEST(ScriptScriptRunner, StopsAtTheFirstBadLine) {
         {"set Score 32768\n", "line 1: Score 32768 is outside -32768 to 32767\n", 0},
         {"set EnemyDX(0) -32769\n", "line 1: EnemyDX(0) -32769 is outside -32768 to 32767\n", 0},
         {"set txtScore.Text \xff\n", "line 1: the text is not valid UTF-8\n", 0},
-        // The clock goes no further than a day, in one advance or in several.
-        {"advance 86400001\n", "line 1: advance 86400001 takes the clock past 86400000 ms\n", 0},
-        {"advance 86000000\ndump\nadvance 400001\n",
-         "line 3: advance 400001 takes the clock past 86400000 ms\n", 1},
+        // An advance goes no further than a day; the clock no further than a thousand days, in
+        // advances or stalls.
+        {"advance 86400001\n", "line 1: advance 86400001 is longer than a day, 86400000 ms\n", 0},
+        {"stall 86399999999.999\ndump\nadvance 0.001\ndump\nadvance 0.001\n",
+         "line 5: advance 0.001 takes the clock past 86400000000 ms\n", 2},
+        {"stall 86400000000.001\n",
+         "line 1: stall 86400000000.001 takes the clock past 86400000000 ms\n", 0},
         {"advance 1000000000000000000000\n", "line 1: advance 1000000000000000000000 is too long\n",
          0},
         // A word that is not printable ASCII shows escaped, whole: a NUL does not cut the message

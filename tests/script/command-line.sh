@@ -60,12 +60,13 @@ check 1 is 'zeltor-sim: cannot write standard output: Broken pipe' \
 # A bad line still exits 2 with nowhere to say so.
 check 2 is '' 'echo fly | "$tool" 2>&-'
 
-# The clock goes no further than a virtual day, in one advance or several.
+# One advance goes no further than a virtual day; the clock, a day a line, a thousand days.
 check 0 is '' 'printf "advance 86400000\ndump\n" | "$tool"'
-check 2 is 'line 1: advance 1000000000000 takes the clock past 86400000 ms' \
+check 0 is '' 'printf "advance 86400000\nadvance 86400000\nclick start\nadvance 9000\ndump\n" | "$tool"'
+check 2 is 'line 1: advance 1000000000000 is longer than a day, 86400000 ms' \
     'echo advance 1000000000000 | "$tool"'
-check 2 is 'line 2: advance 1 takes the clock past 86400000 ms' \
-    'printf "advance 86400000\nadvance 1\n" | "$tool"'
+check 2 is 'line 1001: advance 1 takes the clock past 86400000000 ms' \
+    'yes advance 86400000 | head -n 1000 | { cat; echo advance 1; } | "$tool"'
 
 # Endless or huge lines are refused after 1 MiB, whatever the bytes.
 check 2 is 'line 1: line too long' '"$tool" /dev/zero'
