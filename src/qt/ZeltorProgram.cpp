@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kBadPicture = 1;
 constexpr int kBadRecording = 2;
+constexpr int kCannotWrite = 1;
 
 // A recording read from a pipe cannot be read twice, once to check it and once to show it: it
 // is kept in memory, up to this size. A file is read from the disk both times, whatever its size.
@@ -121,9 +122,21 @@ int runZeltor(const QString& pictureFolder, const LaunchOptions& options) {
                         std::move(*pictures));
     if (recording)
         window.record([&recording](const std::string& line) { recording->writeLine(line); });
+    // The replay's dumps go to standard output as the runner's do: a write that fails (a full
+    // disk, a closed output, a reader gone) ends the program with the reason, status 1.
+    bool outputFailed = false;
     if (replay) {
-        window.replay(std::move(replay->recording), [](const std::string& state) {
+        window.replay(std::move(replay->recording), [&outputFailed](const std::string& state) {
+            if (outputFailed) return;
+            errno = 0;
             std::cout << state << '\n' << std::flush;
+            if (std::cout) return;
+            const int error = errno;
+            outputFailed = true;
+            std::cerr << "zeltor: cannot write standard output";
+            if (error != 0) std::cerr << ": " << std::strerror(error);
+            std::cerr << '\n' << std::flush;
+            QCoreApplication::exit(kCannotWrite);
         });
         // Read again, the recording may have changed since it was checked: refused there.
         QObject::connect(window.replayDrive(), &ReplayDrive::failed, [](const QString& message) {
@@ -141,6 +154,7 @@ int runZeltor(const QString& pictureFolder, const LaunchOptions& options) {
     });
     window.show();
     const int status = QApplication::exec();
+    if (outputFailed) return kCannotWrite;
     return endStatus != 0 ? endStatus : status;
 }
 

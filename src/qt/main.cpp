@@ -8,8 +8,11 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,10 +38,24 @@ void preferPlainImageTransfers() {
 
 } // namespace
 
+// A standard stream that is closed keeps its number taken, by /dev/null opened the wrong way
+// round: otherwise the next file the program opens gets it (Qt's event descriptor, say) and a
+// dump meant for standard output lands there. Writing to it fails as writing to a closed one
+// does, with EBADF.
+void holdClosedStandardStreams() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+}
+
 int main(int argc, char** argv) {
+    holdClosedStandardStreams();
     // A file size limit (ulimit -f) makes a write of the recording fail with its reason, like a
     // full disk, instead of killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A reader of --replay's dumps that went away is a failed write, told as such, not a
+    // silent death by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     if (asksForText(argc, argv)) {
         // Answered without a window system: `zeltor --help` works on a text console too.
         const QCoreApplication console(argc, argv);

@@ -124,6 +124,30 @@ printf 'seed 1\nadvance -1.\033]0;x\n' >"$work/escape.zsim"
 expect 2 '' '^line 2: advance -1\.\\x1b\]0;x is negative$' --replay "$work/escape.zsim"
 expect 2 '' "^zeltor: cannot open $work/folder: Is a directory$" --replay "$work/folder"
 
+# --replay writes its dumps as the runner does: a write that fails is told, with status 1, and a
+# reader that goes away is no silent death by SIGPIPE. Five seconds of dumps, so that the reader
+# has long gone before the last.
+{
+    echo "seed 5"
+    for _ in $(seq 50); do printf 'advance 100\ndump\n'; done
+    echo "click close"
+} >"$work/dumps.zsim"
+replay_out() {
+    local want=$1 reason=$2 how=$3
+    bash -c "\"\$0\" --replay \"\$1\" $how" "$zeltor" "$work/dumps.zsim" 2>"$work/err"
+    local got=$?
+    if [ "$got" -ne "$want" ] || [ "$(cat "$work/err")" != "$reason" ]; then
+        echo "FAIL: zeltor --replay $how: status $got, wanted $want; said: $(cat "$work/err")"
+        failed=1
+    fi
+}
+replay_out 1 'zeltor: cannot write standard output: No space left on device' '>/dev/full'
+replay_out 1 'zeltor: cannot write standard output: Bad file descriptor' '>&-'
+replay_out 1 'zeltor: cannot write standard output: Broken pipe' \
+    '| head -c 1 >/dev/null; exit ${PIPESTATUS[0]}'
+dumped=$("$zeltor" --replay "$work/dumps.zsim" 2>/dev/null | grep -c '^{"time":')
+[ "$dumped" = 50 ] || { echo "FAIL: --replay wrote $dumped of its 50 dumps"; failed=1; }
+
 # record_until STATUS FILE SIGNAL [ZELTOR_ARGS...]: records to FILE until the recording has its
 # first line, then sends SIGNAL; the game must exit with STATUS. Sets $game_err to its stderr.
 record_until() {
