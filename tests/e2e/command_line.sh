@@ -165,14 +165,15 @@ record_until() {
 }
 
 # SIGTERM (kill, a shutdown), SIGHUP (a logout) and SIGINT (Ctrl+C) close the window as its frame
-# does: the recording ends with its final state, which the runner's dump matches; --force
-# replaces the regular file that is there.
+# does: the recording ends with its final state, which the runner's dump matches, and the
+# frame's close, which ends its replay; --force replaces the regular file that is there.
 for end in TERM:0 HUP:0 INT:130; do
     signal=${end%:*}
     echo "my notes" >"$work/ended.zsim"
     record_until "${end#*:}" "$work/ended.zsim" "$signal" --force
-    recorded=$(tail -n 1 "$work/ended.zsim" | sed -n 's/^# //p')
-    if [ "$(tail -n 2 "$work/ended.zsim" | head -n 1)" != dump ] || [ -z "$recorded" ] ||
+    recorded=$(tail -n 2 "$work/ended.zsim" | head -n 1 | sed -n 's/^# //p')
+    if [ "$(tail -n 3 "$work/ended.zsim" | head -n 1)" != dump ] || [ -z "$recorded" ] ||
+        [ "$(tail -n 1 "$work/ended.zsim")" != unload ] ||
         [ "$("$sim" "$work/ended.zsim")" != "$recorded" ] || [ -n "$game_err" ]; then
         echo "FAIL: SIG$signal did not end the recording with its state: $game_err"
         cat "$work/ended.zsim"

@@ -226,6 +226,12 @@ TEST(ScriptRecording, ReadsTheEventsUpToClose) {
         events.push_back(formatCommand(*event));
     EXPECT_EQ(events, (std::vector<std::string>{"click start", "advance 15.625", "keydown 37",
                                                 "stall 300", "dump", "click close"}));
+    // The frame's close ends it the same way.
+    std::istringstream framed("seed 9\nadvance 1\nunload\nnonsense after the end\n");
+    RecordingReader closed(framed);
+    EXPECT_EQ(formatCommand(*closed.next()), "advance 1");
+    EXPECT_EQ(formatCommand(*closed.next()), "unload");
+    EXPECT_FALSE(closed.next());
 }
 
 } // namespace

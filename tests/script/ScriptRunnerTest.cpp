@@ -130,13 +130,16 @@ TEST(ScriptScriptRunner, ReadsLongLinesWhole) {
     }
 }
 
-// After CLOSE the window is gone: the run ends with status 0 and reads no further line, not even
-// a bad one.
+// After CLOSE, or the frame's close (unload), the window is gone: the run ends with status 0
+// and reads no further line, not even a bad one.
 TEST(ScriptScriptRunner, EndsAtClose) {
-    const auto run = runScript("dump\nclick close\nfly\ndump\n");
-    EXPECT_EQ(run.status, ScriptRunner::kExitDone);
-    EXPECT_TRUE(run.err.empty());
-    EXPECT_EQ(run.dumps().size(), 1u);
+    for (const std::string close : {"click close", "unload"}) {
+        const auto run = runScript("dump\n" + close + "\nfly\ndump\n");
+        EXPECT_EQ(run.status, ScriptRunner::kExitDone) << close;
+        EXPECT_TRUE(run.err.empty()) << close;
+        EXPECT_EQ(run.dumps().size(), 1u) << close;
+    }
+    EXPECT_EQ(runScript("unload 1\n").err, "line 1: wrong number of words: expected 'unload'\n");
 }
 
 // The end of the script ends the run with status 0, also when its last line has no newline.

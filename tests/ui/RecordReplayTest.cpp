@@ -88,15 +88,26 @@ TEST_F(UiRecording, TheRunnerPlaysTheRecordingToTheWindowsFinalState) {
         << "the state recorded is the one before CLOSE unloads the window";
 }
 
-// Closing the window from its frame ends the recording with the final state as well.
-TEST_F(UiRecording, TheFrameCloseEndsTheRecordingWithTheState) {
+// Closing the window from its frame ends the recording with the final state as well, and
+// with the frame's close, which the runner takes as CLOSE and a replay ends on: before, the
+// recording stopped at the state, and its replay stayed open on the last frame.
+TEST_F(UiRecording, TheFrameCloseEndsTheRecordingWithTheStateAndTheClose) {
     QTest::keyClick(handle(), Qt::Key_S);
     QTest::qWait(100);
     window.close();
-    const RunnerRun run = runRunner(script);
+    const RunnerRun run = runRunner(script + "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.dumps.size(), 1u);
-    EXPECT_TRUE(script.ends_with("\ndump\n# " + run.dumps.front() + "\n")) << script;
+    ASSERT_EQ(run.dumps.size(), 1u) << "the runner read on after the frame's close";
+    EXPECT_TRUE(script.ends_with("\ndump\n# " + run.dumps.front() + "\nunload\n")) << script;
+
+    ZeltorWindow replayed{RandomSource(20240601)};
+    std::vector<std::string> dumps;
+    replayed.replay(recordingOf(script), [&](const std::string& state) { dumps.push_back(state); });
+    replayed.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !replayed.isVisible(); }, kGenerousMs))
+        << "the replay did not end at the frame's close";
+    EXPECT_TRUE(replayed.form().unloaded());
+    EXPECT_EQ(dumps, run.dumps);
 }
 
 // A write that a size limit cuts short, in the middle of a line, leaves the file at its last
