@@ -91,7 +91,7 @@ FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DZELTOR_SIM_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) --target zeltor-sim-fuzz zeltor-recording-fuzz
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target zeltor-sim-fuzz zeltor-recording-fuzz
 	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/recordings
 	cp tests/script/scenarios/*.zsim $(FUZZ_BUILD)/corpus/
 	cp tools/zeltor-sim/fuzz/recordings/*.zsim $(FUZZ_BUILD)/recordings/
