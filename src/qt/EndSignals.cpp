@@ -36,15 +36,21 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent) {
     caught.sa_handler = onSignal;
     caught.sa_flags = SA_RESTART;
     sigemptyset(&caught.sa_mask);
-    for (const int signal : kEndSignals)
+    // A signal ignored from the start stays ignored: nohup's SIGHUP, SIGINT for a job that a
+    // script started in the background.
+    for (const int signal : kEndSignals) {
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
         sigaction(signal, &caught, nullptr);
+        caught_[caughtCount_++] = signal;
+    }
 }
 
 EndSignals::~EndSignals() {
     struct sigaction plain {};
     plain.sa_handler = SIG_DFL;
-    for (const int signal : kEndSignals)
-        sigaction(signal, &plain, nullptr);
+    for (int i = 0; i < caughtCount_; ++i)
+        sigaction(caught_[i], &plain, nullptr);
     writeEnd = -1;
     for (const int fd : pipe_)
         if (fd >= 0) ::close(fd);

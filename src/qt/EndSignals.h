@@ -8,7 +8,8 @@ namespace zeltor {
 // The signals that ask a program to end, SIGTERM (kill, a shutdown), SIGHUP (a logout, a closed
 // terminal) and SIGINT (Ctrl+C), turned into an event of the event loop, so that the program
 // ends the way closing its window ends it, recording and all, instead of dying on the spot. A
-// second such signal, should the first not end it, ends the program at once. One at a time.
+// second such signal, should the first not end it, ends the program at once. A signal that was
+// ignored when the program started (nohup's SIGHUP) stays ignored. One at a time.
 class EndSignals : public QObject {
     Q_OBJECT
 
@@ -30,6 +31,8 @@ private:
     void readSignal();
 
     int pipe_[2] = {-1, -1};
+    int caught_[3] = {};
+    int caughtCount_ = 0;
     QSocketNotifier* notifier_ = nullptr;
 };
 

@@ -153,9 +153,11 @@ dumped=$("$zeltor" --replay "$work/dumps.zsim" 2>/dev/null | grep -c '^{"time":'
 record_until() {
     local want=$1 file=$2 signal=$3
     shift 3
-    "$zeltor" --record "$file" "$@" >/dev/null 2>"$work/game.err" &
+    # A script's background job starts with SIGINT ignored, which the game keeps ignored: the
+    # game gets it as from a terminal's Ctrl+C.
+    env --default-signal=INT "$zeltor" --record "$file" "$@" >/dev/null 2>"$work/game.err" &
     game=$!
-    poll 60 grep -q '^seed ' "$file" || { echo "FAIL: no recording in $file"; failed=1; }
+    poll 60 grep -qs '^seed ' "$file" || { echo "FAIL: no recording in $file"; failed=1; }
     kill "-$signal" "$game"
     wait "$game"
     local got=$?
@@ -180,6 +182,20 @@ for end in TERM:0 HUP:0 INT:130; do
         failed=1
     fi
 done
+
+# A SIGHUP ignored from the start, as under nohup, stays ignored: the game plays on until the
+# SIGTERM that ends it. (Had the SIGHUP been taken, the SIGTERM after it would find the default
+# again and kill the game, status 143.)
+env --ignore-signal=HUP "$zeltor" --record "$work/nohup.zsim" >/dev/null 2>&1 &
+game=$!
+poll 60 grep -qs '^seed ' "$work/nohup.zsim" || { echo "FAIL: no recording under nohup"; failed=1; }
+kill -HUP "$game"
+kill -TERM "$game"
+wait "$game"
+status=$?
+game=""
+[ "$status" -eq 0 ] && [ "$(tail -n 1 "$work/nohup.zsim")" = unload ] ||
+    { echo "FAIL: under nohup, SIGHUP then SIGTERM: status $status"; failed=1; }
 
 # A file size limit, then a full disk: the write that fails is cut back to the last whole line,
 # its reason is told once, and the game plays on, unrecorded.
