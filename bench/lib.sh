@@ -107,12 +107,12 @@ keys() {
     xdotool "$@"
 }
 
-# START and CLOSE, at the middle of each button in the client area.
+# START and CLOSE.
 click_start() {
-    xdotool mousemove --window "$WID" 468 368 click 1
+    xdotool mousemove --window "$WID" "$START_X" "$START_Y" click 1
 }
 click_close() {
-    xdotool mousemove --window "$WID" 468 416 click 1
+    xdotool mousemove --window "$WID" "$CLOSE_X" "$CLOSE_Y" click 1
 }
 
 # The machine, for the record.

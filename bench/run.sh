@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Everything `make bench` measures, on an already built Release folder: the Google benchmarks
-# (medians of REPEATS runs, default 5), then the real program under Xvfb (window.sh, stall.sh, recording.sh).
+# (medians of REPEATS runs, default 5), then the real program under Xvfb (window.sh, stall.sh, recording.sh,
+# replay.sh).
 #   bench/run.sh [BUILD]     default build-bench
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,3 +15,4 @@ done
 "$root/bench/window.sh" "$build"
 "$root/bench/stall.sh" "$build"
 "$root/bench/recording.sh" "$build"
+"$root/bench/replay.sh" "$build"

@@ -37,3 +37,8 @@ stop_private_x() {
         wait "$XVFB_PID" 2>/dev/null || true
     fi
 }
+
+# The window's two buttons, at the middle of each in its client area (CLOSE: left 440 + 57/2,
+# top 400 + 33/2), for the scripts that click them with xdotool.
+# shellcheck disable=SC2034 # used by the scripts that source this
+START_X=468 START_Y=368 CLOSE_X=468 CLOSE_Y=416

@@ -27,6 +27,7 @@ public:
     ~RecordingFile();
 
     void writeLine(const std::string& line);
+    // Whether the recording has ended on a failed write.
     bool failed() const { return fd_ < 0; }
 
 private:

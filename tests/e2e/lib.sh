@@ -96,7 +96,3 @@ click_and_wait_for_exit() {
     poll 60 test -s "$WORK/status" || fail "the game did not end"
     cat "$WORK/status"
 }
-
-# START and CLOSE, at the middle of each button.
-CLOSE_X=468
-CLOSE_Y=416

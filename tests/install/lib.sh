@@ -88,10 +88,6 @@ find_window() {
 
 exited() { ! kill -0 "$1" 2>/dev/null; }
 
-# The CLOSE button's centre in client pixels: left 440 + 57/2, top 400 + 33/2.
-CLOSE_X=468
-CLOSE_Y=416
-
 # click_close_and_wait PID: clicks CLOSE until the game has gone (the first click may come before
 # the window takes input); fails if it never goes.
 click_close_and_wait() {

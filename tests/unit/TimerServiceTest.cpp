@@ -16,7 +16,7 @@ namespace zeltor::test {
 namespace {
 
 using Micros = TimerService::Micros;
-constexpr Micros kMs = 1000;
+constexpr Micros kMs = TimerService::kMicrosPerMs;
 
 // One timer whose events are logged by the instant they came.
 struct LoggedTimer {
@@ -322,7 +322,6 @@ TEST(UnitTimerService, WakingOnlyAtEachWakeInstantRaisesWhatTheDrivenClockRaises
     EXPECT_GT(woken.form.tmrMoveEnemy.raised().count, 3000u);
 }
 
-// One event as it came: the timer, by the order it was added in, and the clock at that moment.
 // One event as it came: the timer, by the order it was added in, and now() in its handler, the
 // event's logical time.
 struct Fired {
