@@ -4,7 +4,9 @@
 # CYCLES times (default 60). After each continue the game must answer within DEADLINE seconds
 # (default 30): a key pressed reaches the recording, and a screenshot of the window is taken.
 # Reports every game that did not, with where it stood (its threads' states and wait channels),
-# and each game's count of cycles, stall lines and exit status after CLOSE.
+# and each game's count of cycles, stall lines and exit status after CLOSE. With EARLY=1 the
+# first stop comes while the program starts, before its window shows; with SHOT_STOPPED=1 each
+# stop also takes a screenshot of the stopped game's window.
 #   bench/stopcont.sh [GAME]     default build/zeltor
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,12 +26,22 @@ one_game() {
     start_x
     local recording=$WORK/game.zsim
     start_program "$WORK/game.log" "$game" --record "$recording"
+    if [ "${EARLY:-0}" = 1 ]; then
+        sleep "0.$((RANDOM % 300))"
+        kill -STOP "$PROGRAM_PID"
+        sleep "0.$((RANDOM % 1000))"
+        kill -CONT "$PROGRAM_PID"
+    fi
     wait_for_window
     keys key s
     local froze=0 done_cycles=0 keys_seen
     for ((c = 1; c <= cycles; c++)); do
         sleep "$((RANDOM % 2)).$((RANDOM % 1000))"
         kill -STOP "$PROGRAM_PID"
+        if [ "${SHOT_STOPPED:-0}" = 1 ]; then
+            timeout "$deadline" import -window "$WID" "$WORK/stopped.miff" 2>/dev/null ||
+                echo "FROZE: game $n, cycle $c: no screenshot of the stopped window"
+        fi
         sleep "0.$((RANDOM % 1000))"
         kill -CONT "$PROGRAM_PID"
         keys_seen=$(grep -c '^keydown ' "$recording" || true)
