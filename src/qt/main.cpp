@@ -36,8 +36,6 @@ void preferPlainImageTransfers() {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
-} // namespace
-
 // A standard stream that is closed keeps its number taken, by /dev/null opened the wrong way
 // round: otherwise the next file the program opens gets it (Qt's event descriptor, say) and a
 // dump meant for standard output lands there. Writing to it fails as writing to a closed one
@@ -47,6 +45,8 @@ void holdClosedStandardStreams() {
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
             ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
 }
+
+} // namespace
 
 int main(int argc, char** argv) {
     holdClosedStandardStreams();
