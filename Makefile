@@ -130,9 +130,11 @@ check-layers:
 sim: configure
 	cmake --build $(BUILD) --target zeltor-sim
 
-# The libFuzzer target over the runner's scripts, built with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer in a folder of its own and run for FUZZ_SECONDS from the golden
-# scenarios. A crash, a hang or a report stops it, with the input saved in $(FUZZ_BUILD).
+# The libFuzzer targets, built with clang, AddressSanitizer and UndefinedBehaviorSanitizer in a
+# folder of their own, each run for FUZZ_SECONDS: the runner's scripts from the golden
+# scenarios, then recordings down --replay's path (against the runner) from the recordings of
+# tools/zeltor-sim/fuzz/recordings. A crash, a hang or a report stops it, with the input saved
+# in $(FUZZ_BUILD).
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
@@ -140,11 +142,14 @@ FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DZELTOR_SIM_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) --target zeltor-sim-fuzz
-	mkdir -p $(FUZZ_BUILD)/corpus
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target zeltor-sim-fuzz zeltor-recording-fuzz
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/recordings
 	cp tests/script/scenarios/*.zsim $(FUZZ_BUILD)/corpus/
+	cp tools/zeltor-sim/fuzz/recordings/*.zsim $(FUZZ_BUILD)/recordings/
 	cd $(FUZZ_BUILD) && ./zeltor-sim-fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 		-dict=$(CURDIR)/tools/zeltor-sim/fuzz/script.dict corpus
+	cd $(FUZZ_BUILD) && ./zeltor-recording-fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+		-dict=$(CURDIR)/tools/zeltor-sim/fuzz/script.dict recordings
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD)

@@ -69,3 +69,20 @@ hour_ms=$(sed -n 's/^{"time":\([0-9.]*\),.*/\1/p' "$WORK/hour.out")
 awk -v t="$hour_ms" -v b="$(wc -c <"$hour")" 'BEGIN {
     printf "an hour of play (%.0f s, %.1f MB):", t / 1000, b / 1e6 }'
 echo " zeltor-sim $(median <"$WORK/sim_ms") ms (median of $runs)"
+
+# A month with the window open and no game before that minute: the recorder writes the idle time
+# a day a line, as here, and the runner takes no time over days in which no timer is awake.
+month=$WORK/month.zsim
+{
+    grep -m1 '^seed ' "$recording"
+    for ((d = 0; d < 30; d++)); do echo "advance 86400000"; done
+    cat "$body"
+    echo dump
+} >"$month"
+: >"$WORK/sim_ms"
+for ((r = 1; r <= runs; r++)); do
+    start=$(now_ns)
+    "$sim" "$month" >"$WORK/month.out"
+    echo $((($(now_ns) - start) / 1000000)) >>"$WORK/sim_ms"
+done
+echo "a month idle, then the minute: zeltor-sim $(median <"$WORK/sim_ms") ms (median of $runs)"

@@ -2,7 +2,11 @@
 # Soak: the real program under Xvfb for SOAK_S seconds (default 600) with random input: keys
 # pressed and arrows held, bursts of repeats, START clicked, the window resized, minimised and
 # restored. It ends with CLOSE and reports the exit status, any crash, and the resident memory
-# at the start, after the first minute and at the end.
+# at the start, after the first minute and at the end, and every SOAK_SAMPLE_S seconds (default
+# 300) a line with the resident memory split into heap and other anonymous memory (RssAnon),
+# mapped files (RssFile) and shared memory, and with SOAK_HEAP=1 the C heap's own count of the
+# bytes in use and held from the system (malloc_stats through gdb, a pause of a few ms), to tell
+# a leak (in use grows) from a heap that only holds more than it uses.
 #   bench/soak.sh [GAME] [SECONDS]     defaults build/zeltor and SOAK_S or 600
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,6 +32,23 @@ start_program "$WORK/game.log" "$game"
 wait_for_window
 rss_start=$(settled_rss)
 rss_minute=""
+sample_s=${SOAK_SAMPLE_S:-300}
+next_sample=$sample_s
+# One line of figures at `elapsed` seconds, after settled_rss.
+sample() {
+    local elapsed=$1 heap=""
+    if [ "${SOAK_HEAP:-0}" = 1 ] && command -v gdb >/dev/null; then
+        gdb -q -batch -p "$PROGRAM_PID" -ex 'call (void) malloc_stats()' >/dev/null 2>&1 || true
+        # malloc_stats writes to the program's standard error: the last "Total" block.
+        heap=$(awk '/^Total \(incl. mmap\):/ { t = 1; next } t && /system bytes/ { s = $4 }
+                    t && /in use bytes/ { u = $5; t = 0 } END { if (s) printf " heap in use %d kB of %d kB", u / 1024, s / 1024 }' \
+            "$WORK/game.log.err")
+    fi
+    echo "soak: at $elapsed s: VmRSS $(memory_kb "$PROGRAM_PID" VmRSS) kB: RssAnon" \
+        "$(memory_kb "$PROGRAM_PID" RssAnon), RssFile $(memory_kb "$PROGRAM_PID" RssFile)," \
+        "RssShmem $(memory_kb "$PROGRAM_PID" RssShmem) kB;$heap"
+}
+sample 0
 echo "soak: $soak_s s of random input; resident memory at start $rss_start kB"
 
 ended_early=""
@@ -48,6 +69,12 @@ while [ $((SECONDS - begin)) -lt "$soak_s" ]; do
     if [ -z "$rss_minute" ] && [ $((SECONDS - begin)) -ge 60 ]; then
         rss_minute=$(settled_rss)
         echo "soak: resident memory after the first minute $rss_minute kB"
+        sample 60
+    fi
+    if [ $((SECONDS - begin)) -ge "$next_sample" ]; then
+        settled_rss >/dev/null
+        sample "$next_sample"
+        next_sample=$((next_sample + sample_s))
     fi
     roll=$((RANDOM % 100))
     {

@@ -123,7 +123,17 @@ void TimerService::serveDue(Micros at) {
 }
 
 void TimerService::raiseDue(Micros at, Micros reached) {
-    clock_ = now_ = std::max(clock_, at);
+    at = std::max(clock_, at);
+    // An idle timer a full period late at `at` would have been raised late, had it run: it takes
+    // the rhythm a running one takes from this late event, from `at`.
+    for (Slot& slot : timers_) {
+        if (!slot.enabled || !slot.idle) continue;
+        const Micros period = periodOf(slot.intervalMs);
+        if (at - dueAfterNow(slot) < period) continue;
+        slot.due = at + period;
+        ++lateRaised_;
+    }
+    clock_ = now_ = at;
     // Each pass raises one event; its handler may enable, disable or re-time any timer, and
     // those changes count from the event's logical time.
     while (const Slot* found = nextToRaise()) {

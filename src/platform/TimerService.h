@@ -70,7 +70,8 @@ public:
     // due, so no drive wakes for it: its owner states that its events could change nothing
     // until it wakes the timer again. Waking it puts it back on its rhythm, at the first of its
     // due instants after now, which is when its next event would have come had it never been
-    // idle. Disabling a timer ends its idleness; writing its interval does not.
+    // idle. A stall moves that rhythm as it moves a running timer's (see serveDue), so being
+    // idle never shows. Disabling a timer ends its idleness; writing its interval does not.
     void idle(Id id);
     void wake(Id id);
     void wakeAll();
@@ -94,7 +95,8 @@ public:
     Raised raised(Id id) const { return timers_.at(id).raised; }
     // Whether serveDue(at) would raise an event a full period or more after it was due, as the
     // timers stand now (a handler's writes during the serve are not foreseen): a late serve,
-    // which advanceTo(at) would not make the same way.
+    // which advanceTo(at) would not make the same way. Idle timers do not count: a drive that
+    // slept while they were idle slept by design, and keeps their rhythm by advancing.
     bool lateAt(Micros at) const;
     // How many events have been raised a full period or more after they were due, over all
     // timers: serves that the driven clock's advanceTo would not have made the same way.
@@ -110,7 +112,9 @@ public:
     // added); the next countdown of each runs from its logical time. A handler's write may make
     // a timer due again by `at` (a shorter Interval of its own, another timer it enables); that
     // event too is raised in this call, at its own logical time, as the driven clock would raise
-    // it. Not to be called from a handler.
+    // it. An idle timer that would have been raised a full period or more late counts its next
+    // period from `at` as if it had fired (its handler does not run; it counts in lateRaised).
+    // Not to be called from a handler.
     void serveDue(Micros at);
 
 private:

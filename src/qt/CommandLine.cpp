@@ -1,5 +1,7 @@
 #include "qt/CommandLine.h"
 
+#include "script/Quoted.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -12,7 +14,9 @@ namespace {
 constexpr int kBadCommandLine = 2;
 
 CommandLine refuse(const QString& what) {
-    std::fprintf(stderr, "zeltor: %s\nTry 'zeltor --help'.\n", qPrintable(what));
+    // Qt's words repeat the option as given, which may hold anything.
+    std::fprintf(stderr, "zeltor: %s\nTry 'zeltor --help'.\n",
+                 script::printable(what.toStdString()).c_str());
     return {std::nullopt, kBadCommandLine};
 }
 

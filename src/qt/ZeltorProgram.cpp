@@ -1,8 +1,10 @@
 #include "qt/ZeltorProgram.h"
 
+#include "qt/EndSignals.h"
 #include "qt/RecordingFile.h"
 #include "qt/SpritePictures.h"
 #include "qt/ZeltorWindow.h"
+#include "script/Quoted.h"
 #include "script/RecordingReader.h"
 #include "script/ScriptError.h"
 
@@ -27,6 +29,7 @@ namespace {
 
 constexpr int kBadPicture = 1;
 constexpr int kBadRecording = 2;
+constexpr int kCannotWrite = 1;
 
 // A recording read from a pipe cannot be read twice, once to check it and once to show it: it
 // is kept in memory, up to this size. A file is read from the disk both times, whatever its size.
@@ -40,7 +43,7 @@ std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& pa
     while (pipe.read(piece, sizeof piece) || pipe.gcount() > 0) {
         text.append(piece, static_cast<std::size_t>(pipe.gcount()));
         if (static_cast<std::streamsize>(text.size()) > kLongestPipedRecording) {
-            std::cerr << "zeltor: cannot replay " << path.toStdString()
+            std::cerr << "zeltor: cannot replay " << script::printable(path.toStdString())
                       << ": a recording read from a pipe may hold "
                       << (kLongestPipedRecording >> 20) << " MiB at most\n";
             return nullptr;
@@ -53,11 +56,17 @@ std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& pa
 // from its start as the replay goes. False, with the reason on standard error, when it cannot be
 // opened or read or is refused.
 bool openReplay(const QString& path, Launch& launch) {
-    auto file =
-        std::make_unique<std::ifstream>(QFile::encodeName(path).toStdString(), std::ios::binary);
+    const std::string name = QFile::encodeName(path).toStdString();
+    auto file = std::make_unique<std::ifstream>();
+    std::error_code ignored;
+    // A folder opens as a stream that fails at its first read: named for what it is instead.
+    if (std::filesystem::is_directory(name, ignored))
+        errno = EISDIR;
+    else
+        file->open(name, std::ios::binary);
     if (!file->is_open()) {
-        std::cerr << "zeltor: cannot open " << path.toStdString() << ": " << std::strerror(errno)
-                  << '\n';
+        std::cerr << "zeltor: cannot open " << script::printable(name) << ": "
+                  << std::strerror(errno) << '\n';
         return false;
     }
     if (file->tellg() == std::streampos(-1)) {
@@ -70,22 +79,11 @@ bool openReplay(const QString& path, Launch& launch) {
         launch.seed = script::checkRecording(*launch.replay);
     } catch (const script::ScriptError& error) {
         // The scenario runner's own words for the same script.
-        std::cerr << "zeltor: " << error.in(path.toStdString()) << '\n';
+        std::cerr << "zeltor: " << script::printable(error.in(path.toStdString())) << '\n';
         return false;
     }
     launch.replay->clear();
     launch.replay->seekg(0);
-    return true;
-}
-
-// What RecordingFile::open would refuse before it creates anything: a file that is there, even
-// a dangling link.
-bool refusesToRecord(const LaunchOptions& options) {
-    if (options.recordTo.isEmpty() || options.force) return false;
-    std::error_code ignored;
-    const std::filesystem::path path(QFile::encodeName(options.recordTo).toStdString());
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) return false;
-    std::cerr << "zeltor: " << RecordingFile::existsMessage(options.recordTo).toStdString() << '\n';
     return true;
 }
 
@@ -96,7 +94,13 @@ std::optional<Launch> prepareLaunch(const LaunchOptions& options) {
     launch.options = options;
     if (!options.replayFrom.isEmpty() && !openReplay(options.replayFrom, launch))
         return std::nullopt;
-    if (refusesToRecord(options)) return std::nullopt;
+    if (!options.recordTo.isEmpty()) {
+        if (const std::optional<QString> refused =
+                RecordingFile::refusal(options.recordTo, options.force)) {
+            std::cerr << "zeltor: " << refused->toStdString() << '\n';
+            return std::nullopt;
+        }
+    }
     return launch;
 }
 
@@ -106,7 +110,7 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
     try {
         pictures = SpritePictures::load(pictureFolder);
     } catch (const MissingPicture& missing) {
-        std::cerr << "zeltor: " << missing.what() << '\n';
+        std::cerr << "zeltor: " << script::printable(missing.what()) << '\n';
         return kBadPicture;
     }
     std::unique_ptr<RecordingFile> recording;
@@ -123,22 +127,46 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
                         std::move(*pictures));
     if (recording)
         window.record([&recording](const std::string& line) { recording->writeLine(line); });
+    // The replay's dumps go to standard output as the runner's do: a write that fails (a full
+    // disk, a closed output, a reader gone) ends the program with the reason, status 1.
+    bool outputFailed = false;
     if (launch.replay) {
-        window.replay(std::move(launch.replay), [](const std::string& state) {
+        window.replay(std::move(launch.replay), [&outputFailed](const std::string& state) {
+            if (outputFailed) return;
+            errno = 0;
             std::cout << state << '\n' << std::flush;
+            if (std::cout) return;
+            const int error = errno;
+            outputFailed = true;
+            std::cerr << "zeltor: cannot write standard output";
+            if (error != 0) std::cerr << ": " << std::strerror(error);
+            std::cerr << '\n' << std::flush;
+            QCoreApplication::exit(kCannotWrite);
         });
         // Read again, the recording may have changed since it was checked: refused there.
         const std::string path = options.replayFrom.toStdString();
         QObject::connect(window.replayDrive(), &ReplayDrive::failed,
                          [path](quint64 line, const QString& message) {
-                             std::cerr << "zeltor: "
-                                       << script::ScriptError(line, message.toStdString()).in(path)
-                                       << '\n';
+                             std::cerr
+                                 << "zeltor: "
+                                 << script::printable(
+                                        script::ScriptError(line, message.toStdString()).in(path))
+                                 << '\n';
                              QCoreApplication::exit(kBadRecording);
                          });
     }
+    // Asked to end (a logout, kill, Ctrl+C): the window closes as from its frame, so that a
+    // recording gets its final state.
+    EndSignals endSignals;
+    int endStatus = 0;
+    QObject::connect(&endSignals, &EndSignals::received, &window, [&](int signal) {
+        endStatus = EndSignals::exitStatusFor(signal);
+        window.close();
+    });
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (outputFailed) return kCannotWrite;
+    return endStatus != 0 ? endStatus : status;
 }
 
 } // namespace zeltor

@@ -28,9 +28,10 @@ std::optional<Launch> prepareLaunch(const LaunchOptions& options);
 // The program from its pictures to the end of its window, in the running QApplication: reads
 // the pictures from `pictureFolder`, shows frmZeltor and runs the event loop until the window
 // has closed. With the options of `launch`, records the game or shows a recorded one instead.
-// Returns the exit status: 0 once the window has closed; 1 when a picture cannot be read, 2
-// when the recording to write cannot be created; each named on standard error before any window
-// opens. 2 too when the recording shown no longer reads as it did when it was checked.
+// Returns the exit status: 0 once the window has closed (130 when Ctrl+C's SIGINT closed it,
+// see EndSignals); 1 when a picture cannot be read, 2 when the recording to write cannot be
+// created; each named on standard error before any window opens. 1 too when a replay's dump
+// cannot be written, and 2 when the recording shown no longer reads as it did when checked.
 int runZeltor(const QString& pictureFolder, Launch launch = {});
 
 } // namespace zeltor

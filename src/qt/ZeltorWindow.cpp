@@ -262,7 +262,14 @@ bool ZeltorWindow::showOutcome() {
 void ZeltorWindow::closeEvent(QCloseEvent* event) {
     stopPace_();
     closing_();
-    if (!game_.form.unloaded()) game_.form.unload();
+    // Closed from the frame (or by a signal, or by another program): the window unloads as at
+    // CLOSE, and a recording says so, so that its replay ends here too. Not through play(),
+    // which would close the window again.
+    if (!game_.form.unloaded()) {
+        const script::Command unload = script::Unload{};
+        applying_(unload);
+        script::apply(game_, unload);
+    }
     event->accept();
 }
 

@@ -17,6 +17,7 @@ void apply(Game& game, const Command& command) {
                 else
                     form.cmdClose_Click();
             },
+            [&](const Unload&) { form.unload(); },
             [&](const Fire& fire) { (form.*kTimers.at(fire.timer).onTimer)(); },
             [&](const Advance& step) { game.timers.advanceTo(game.timers.now() + step.micros); },
             [&](const Stall& stall) { game.timers.serveDue(game.timers.now() + stall.micros); },

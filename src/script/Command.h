@@ -28,6 +28,10 @@ struct Click {
     Button button;
 };
 
+// unload: the window closed from its frame (its close button, Alt+F4, the window manager),
+// which unloads it as CLOSE does, with no rule in between.
+struct Unload {};
+
 // fire TIMER: the timer's event, without touching its countdown; an index into kTimers.
 struct Fire {
     std::size_t timer;
@@ -64,10 +68,12 @@ struct Assign {
 // dump: the whole state, which the one who plays the commands shows.
 struct Dump {};
 
-using Command = std::variant<KeyDown, KeyUp, Click, Fire, Advance, Stall, QueueDraws, SeedGenerator,
-                             Assign, Dump>;
+using Command = std::variant<KeyDown, KeyUp, Click, Unload, Fire, Advance, Stall, QueueDraws,
+                             SeedGenerator, Assign, Dump>;
 
+// CLOSE or the frame's close: the window is gone, and nothing after it is read.
 inline bool isClose(const Command& command) {
+    if (std::holds_alternative<Unload>(command)) return true;
     const auto* click = std::get_if<Click>(&command);
     return click && click->button == Button::Close;
 }

@@ -56,6 +56,10 @@ Command parseCommand(const ScriptLine& line) {
     if (name == "keydown") return KeyDown{readKey(line, "keydown CODE")};
     if (name == "keyup") return KeyUp{readKey(line, "keyup CODE")};
     if (name == "click") return readClick(line);
+    if (name == "unload") {
+        expectWords(line, 0, "unload");
+        return Unload{};
+    }
     if (name == "fire") return readFire(line);
     if (name == "advance") {
         expectWords(line, 1, "advance MS");
@@ -86,6 +90,7 @@ std::string formatCommand(const Command& command) {
             [](const Click& click) {
                 return std::string(click.button == Button::Start ? "click start" : "click close");
             },
+            [](const Unload&) { return std::string("unload"); },
             [](const Fire& fire) { return "fire " + std::string(kTimers.at(fire.timer).name); },
             [](const Advance& step) { return "advance " + millisText(step.micros); },
             [](const Stall& stall) { return "stall " + millisText(stall.micros); },

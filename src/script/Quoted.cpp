@@ -14,10 +14,9 @@ void appendEscape(std::string& out, const char* format, unsigned long value) {
     out.append(escaped, static_cast<std::size_t>(size));
 }
 
-} // namespace
-
-std::string quoted(std::string_view text) {
-    std::string out = "'";
+// Appends `text` with everything outside printable ASCII escaped; and a backslash or a quote
+// with a backslash before it when `quoting`.
+void appendEscaped(std::string& out, std::string_view text, bool quoting) {
     for (std::size_t i = 0; i < text.size();) {
         const Utf8Sequence sequence = decodeUtf8(text, i);
         if (sequence.length == 0) {
@@ -26,7 +25,7 @@ std::string quoted(std::string_view text) {
             continue;
         }
         const char32_t code = sequence.code;
-        if (code == '\\' || code == '\'') {
+        if (quoting && (code == '\\' || code == '\'')) {
             out += '\\';
             out += static_cast<char>(code);
         } else if (code >= 0x20 && code < 0x7F) {
@@ -38,7 +37,21 @@ std::string quoted(std::string_view text) {
         }
         i += sequence.length;
     }
+}
+
+} // namespace
+
+std::string quoted(std::string_view text) {
+    std::string out = "'";
+    appendEscaped(out, text, true);
     out += '\'';
+    return out;
+}
+
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    appendEscaped(out, text, false);
     return out;
 }
 

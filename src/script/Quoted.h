@@ -12,4 +12,9 @@ namespace zeltor::script {
 // backslash or a quote gets a backslash of its own.
 std::string quoted(std::string_view text);
 
+// A whole message made safe for the terminal the same way, without quotes and with backslashes
+// and quotes left alone: what quoted() made stays as it is, and whatever else reached the
+// message (a number, a file name, the system's words) shows escaped.
+std::string printable(std::string_view text);
+
 } // namespace zeltor::script

@@ -21,7 +21,8 @@ const char* foreignTo(const Command& command) {
 
 } // namespace
 
-RecordingReader::RecordingReader(std::istream& script) : reader_(script) {
+RecordingReader::RecordingReader(std::istream& script, std::int64_t clockLimitMs)
+    : reader_(script, clockLimitMs) {
     const std::optional<Command> first = reader_.next();
     const std::string usage(seedUsage());
     if (!first) {
@@ -48,8 +49,8 @@ std::optional<Command> RecordingReader::next() {
     return command;
 }
 
-std::uint64_t checkRecording(std::istream& script) {
-    RecordingReader recording(script);
+std::uint64_t checkRecording(std::istream& script, std::int64_t clockLimitMs) {
+    RecordingReader recording(script, clockLimitMs);
     while (recording.next()) {
     }
     return recording.seed();

@@ -17,8 +17,9 @@ namespace zeltor::script {
 // "line N: what is wrong".
 class RecordingReader {
 public:
-    // Reads up to the seed.
-    explicit RecordingReader(std::istream& script);
+    // Reads up to the seed. The clock's limit is the runner's; a fuzzer sets a smaller one.
+    explicit RecordingReader(std::istream& script,
+                             std::int64_t clockLimitMs = ScriptReader::kLongestClockMs);
 
     std::uint64_t seed() const { return seed_; }
 
@@ -33,6 +34,7 @@ private:
 
 // Reads a whole recording through, checking every line, and gives its seed. It holds one line
 // at a time, whatever the recording's length.
-std::uint64_t checkRecording(std::istream& script);
+std::uint64_t checkRecording(std::istream& script,
+                             std::int64_t clockLimitMs = ScriptReader::kLongestClockMs);
 
 } // namespace zeltor::script

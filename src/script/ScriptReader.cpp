@@ -34,6 +34,10 @@ std::optional<Command> ScriptReader::next() {
 }
 
 void ScriptReader::checkClock(const Command& command, Micros micros) {
+    constexpr Micros kLongestAdvance = kLongestAdvanceMs * TimerService::kMicrosPerMs;
+    if (std::holds_alternative<Advance>(command) && micros > kLongestAdvance)
+        throw ScriptError(formatCommand(command) + " is longer than a day, " +
+                          std::to_string(kLongestAdvanceMs) + " ms");
     const Micros limit = clockLimitMs_ * TimerService::kMicrosPerMs;
     // clock_ never passes the limit, so neither sum can overflow.
     if (micros > limit || clock_ + micros > limit)

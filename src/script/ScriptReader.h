@@ -17,9 +17,13 @@ class ScriptReader {
 public:
     using Micros = std::int64_t;
 
-    // The clock goes no further than a virtual day, which a whole game of it plays in well under
-    // a second; a fuzzer sets a smaller limit so that no input takes long.
-    static constexpr std::int64_t kLongestClockMs = 86'400'000;
+    // One advance goes no further than a virtual day, which a whole game of it plays in well
+    // under a second, so that every line ends soon; a stall raises each timer once, whatever its
+    // length. The clock as a whole goes no further than a thousand days: a window left open
+    // that long records it a day a line, and the days no game runs take no time to play. A
+    // fuzzer sets a smaller limit so that no input takes long.
+    static constexpr std::int64_t kLongestAdvanceMs = 86'400'000;
+    static constexpr std::int64_t kLongestClockMs = 1000 * kLongestAdvanceMs;
 
     explicit ScriptReader(std::istream& script, std::int64_t clockLimitMs = kLongestClockMs);
 
@@ -33,7 +37,8 @@ public:
     bool bad() const { return script_.bad(); }
 
 private:
-    // Throws when `micros` more would take the clock past its limit.
+    // Throws when `micros` more would take the clock past its limit, or an advance is longer
+    // than kLongestAdvanceMs.
     void checkClock(const Command& command, Micros micros);
 
     std::istream& script_;

@@ -1,6 +1,7 @@
 #include "script/ScriptRecorder.h"
 
 #include "script/CommandText.h"
+#include "script/ScriptReader.h"
 
 #include <utility>
 
@@ -36,6 +37,10 @@ void ScriptRecorder::write(const Command& command) {
 }
 
 void ScriptRecorder::catchUp() {
+    // A window left open for days while no game ran: a day a line, as the runner takes them.
+    constexpr Micros kLongestAdvance = ScriptReader::kLongestAdvanceMs * TimerService::kMicrosPerMs;
+    for (; span_ > kLongestAdvance; span_ -= kLongestAdvance)
+        write(Advance{kLongestAdvance});
     if (span_ == 0) return;
     write(Advance{span_});
     span_ = 0;

@@ -1,5 +1,6 @@
 #include "script/ScriptRunner.h"
 
+#include "script/Quoted.h"
 #include "script/ScriptError.h"
 #include "script/ScriptReader.h"
 #include "script/Simulation.h"
@@ -14,7 +15,8 @@ int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err
     ScriptReader reader(script, clockLimitMs_);
     const auto refuse = [&](const ScriptError& error) {
         if (!(out << std::flush)) return kExitCannotWrite;
-        err << error.in(name) << '\n' << std::flush;
+        // Whatever check made it, nothing in it acts on the terminal.
+        err << printable(error.in(name)) << '\n' << std::flush;
         return kExitBadScript;
     };
     try {

@@ -50,13 +50,13 @@ refused negative 'seed 5\nadvance -5\n' '2: advance -5 is negative'
 refused finer 'seed 5\nstall 0.0001\n' '2: stall 0.0001 is finer than a microsecond'
 refused too-long 'seed 5\nadvance 9223372036854776\n' '2: advance 9223372036854776 is too long'
 refused overflowing-advance 'seed 5\nclick start\nadvance 9223372036854775.807\n' \
-    '3: advance 9223372036854775.807 takes the clock past 86400000 ms'
+    '3: advance 9223372036854775.807 is longer than a day, 86400000 ms'
 refused overflowing-stall 'seed 5\nadvance 10\nstall 9223372036854775.807\n' \
-    '3: stall 9223372036854775.807 takes the clock past 86400000 ms'
+    '3: stall 9223372036854775.807 takes the clock past 86400000000 ms'
 refused past-the-day 'seed 5\nadvance 86400000.001\n' \
-    '2: advance 86400000.001 takes the clock past 86400000 ms'
-refused past-the-day-in-steps 'seed 5\nadvance 86000000\nstall 300000\nadvance 100000.001\n' \
-    '4: advance 100000.001 takes the clock past 86400000 ms'
+    '2: advance 86400000.001 is longer than a day, 86400000 ms'
+refused past-the-days-in-steps 'seed 5\nstall 86399000000\nadvance 900000\nadvance 100000.001\n' \
+    '4: advance 100000.001 takes the clock past 86400000000 ms'
 refused not-utf8-text 'seed 5\nset txtScore.Text \xff\n' '2: the text is not valid UTF-8'
 # A line of more than 1 MiB, refused before more of it is read.
 {

@@ -5,16 +5,17 @@
 # without --force; --replay of a script that does not read or is no recording exits 2 with the
 # scenario runner's own message about it. All of it is settled before anything needs a display,
 # every message starts with the program's name, and Qt's own options (-platform NAME ...) are
-# left to Qt. Then, with Qt's offscreen platform: a recording that cannot be written is reported
-# while the game goes on.
+# left to Qt. --record writes only a regular file, and every message shows what cannot be seen
+# escaped. Then, with Qt's offscreen platform: --replay's dumps to an output that fails, the end
+# signals, and a recording that cannot be written, cut back and reported while the game goes on.
 # Usage: command_line.sh ZELTOR ZELTOR_SIM
 set -u
 zeltor=$1
 sim=$2
 work=$(mktemp -d)
 game=""
-trap '[ -n "$game" ] && kill "$game" 2>/dev/null; rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work/runtime"
+trap '[ -n "$game" ] && kill "$game" 2>/dev/null; umount "$work/disk" 2>/dev/null; rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$work/runtime"
 source "$(dirname "$0")/../../tools/xserver.sh" # poll
 failed=0
@@ -74,13 +75,6 @@ echo "my notes" >"$work/notes.txt"
 expect 2 '' "^zeltor: cannot record to $work/notes.txt: it exists \(--force replaces it\)$" \
     --record "$work/notes.txt"
 [ "$(cat "$work/notes.txt")" = "my notes" ] || { echo "FAIL: --record wrote to an existing file"; failed=1; }
-ln -s "$work/nowhere" "$work/link.zsim"
-expect 2 '' "^zeltor: cannot record to $work/link.zsim: it exists \(--force replaces it\)$" \
-    --record "$work/link.zsim"
-[ ! -e "$work/nowhere" ] || { echo "FAIL: --record wrote through a dangling link"; failed=1; }
-# A file that cannot be created is found out when the program creates it, once Qt is up.
-QPA=offscreen expect 2 '' "^zeltor: cannot record to $work/no/such/folder.zsim: " \
-    --record "$work/no/such/folder.zsim"
 
 # Scripts that are no recording, or do not read: exit 2, and after the program's name the same
 # "FILE:LINE: what is wrong" as the runner's.
@@ -110,24 +104,156 @@ expect 2 '' "^zeltor: $work/empty\.zsim:1: not a recording: it ends before 'seed
 expect 2 '' "^zeltor: cannot open $work/missing.zsim: No such file or directory$" \
     --replay "$work/missing.zsim"
 
-# A full disk: the first failed write is reported, and the game plays on.
-QT_QPA_PLATFORM=offscreen "$zeltor" --record /dev/full --force \
-    </dev/null >"$work/full.out" 2>"$work/full.err" &
-game=$!
-if poll 60 grep -q 'cannot write' "$work/full.err"; then
-    grep -qx 'zeltor: cannot write to /dev/full: No space left on device; the game goes on, unrecorded' \
-        "$work/full.err" || { echo "FAIL: the write error reads: $(cat "$work/full.err")"; failed=1; }
-    sleep 1 # the game would have ended by now if the error stopped it
-    kill -0 "$game" 2>/dev/null || { echo "FAIL: the game ended after the write error"; failed=1; }
-    [ "$(grep -c 'cannot write' "$work/full.err")" -eq 1 ] ||
-        { echo "FAIL: the write error was reported more than once"; failed=1; }
-else
-    echo "FAIL: no write error reported for /dev/full: $(cat "$work/full.err")"
+# --record writes only a regular file it made or was told to replace: no link is followed, no
+# named pipe or device waited on or written, with or without --force, and each refusal says why.
+ln -s notes.txt "$work/link"
+ln -s nowhere "$work/dangling"
+mkfifo "$work/fifo"
+mkdir "$work/folder"
+for force in "" --force; do
+    expect 2 '' "^zeltor: cannot record to $work/link: it is a symbolic link$" --record "$work/link" $force
+    expect 2 '' "^zeltor: cannot record to $work/dangling: it is a symbolic link$" \
+        --record "$work/dangling" $force
+    expect 2 '' "^zeltor: cannot record to $work/fifo: it is a named pipe$" --record "$work/fifo" $force
+    expect 2 '' "^zeltor: cannot record to $work/folder: it is a folder$" --record "$work/folder" $force
+    expect 2 '' '^zeltor: cannot record to /dev/null: it is a device$' --record /dev/null $force
+done
+if [ "$(cat "$work/notes.txt")" != "my notes" ] || [ -e "$work/nowhere" ]; then
+    echo "FAIL: --record wrote through a link"
     failed=1
 fi
-kill "$game" 2>/dev/null
-wait "$game" 2>/dev/null
+expect 2 '' "^zeltor: cannot record to $work/no/such/folder.zsim: the folder $work/no/such does not exist$" \
+    --record "$work/no/such/folder.zsim"
+if [ "$(id -u)" -ne 0 ]; then # the superuser writes anywhere
+    mkdir -m 555 "$work/locked"
+    expect 2 '' "^zeltor: cannot record to $work/locked/game.zsim: Permission denied$" \
+        --record "$work/locked/game.zsim"
+fi
+
+# What cannot be seen in a message shows escaped, wherever it came from: a file's name, Qt's
+# words about an option, a number the runner refused.
+expect 2 '' "^zeltor: cannot record to $work/a\\\\x1b\]0;b/game.zsim: the folder $work/a\\\\x1b\]0;b does not exist$" \
+    --record "$work/$(printf 'a\033]0;b')/game.zsim"
+expect 2 '' "^zeltor: unknown option 'bo\\\\x1bgus'$" "--bo$(printf '\033')gus"
+printf 'seed 1\nadvance -1.\033]0;x\n' >"$work/escape.zsim"
+expect 2 '' "^zeltor: $work/escape\.zsim:2: advance -1\.\\\\x1b\]0;x is negative$" \
+    --replay "$work/escape.zsim"
+expect 2 '' "^zeltor: cannot open $work/folder: Is a directory$" --replay "$work/folder"
+
+# --replay writes its dumps as the runner does: a write that fails is told, with status 1, and a
+# reader that goes away is no silent death by SIGPIPE. Five seconds of dumps, so that the reader
+# has long gone before the last.
+{
+    echo "seed 5"
+    for _ in $(seq 50); do printf 'advance 100\ndump\n'; done
+    echo "click close"
+} >"$work/dumps.zsim"
+replay_out() {
+    local want=$1 reason=$2 how=$3
+    bash -c "\"\$0\" --replay \"\$1\" $how" "$zeltor" "$work/dumps.zsim" 2>"$work/err"
+    local got=$?
+    if [ "$got" -ne "$want" ] || [ "$(cat "$work/err")" != "$reason" ]; then
+        echo "FAIL: zeltor --replay $how: status $got, wanted $want; said: $(cat "$work/err")"
+        failed=1
+    fi
+}
+replay_out 1 'zeltor: cannot write standard output: No space left on device' '>/dev/full'
+replay_out 1 'zeltor: cannot write standard output: Bad file descriptor' '>&-'
+# shellcheck disable=SC2016 # the status is the game's, read in the shell that runs the pipe
+replay_out 1 'zeltor: cannot write standard output: Broken pipe' \
+    '| head -c 1 >/dev/null; exit ${PIPESTATUS[0]}'
+dumped=$("$zeltor" --replay "$work/dumps.zsim" 2>/dev/null | grep -c '^{"time":')
+[ "$dumped" = 50 ] || { echo "FAIL: --replay wrote $dumped of its 50 dumps"; failed=1; }
+
+# record_until STATUS FILE SIGNAL [ZELTOR_ARGS...]: records to FILE until the recording has its
+# first line, then sends SIGNAL; the game must exit with STATUS. Sets $game_err to its stderr.
+record_until() {
+    local want=$1 file=$2 signal=$3
+    shift 3
+    # A script's background job starts with SIGINT ignored, which the game keeps ignored: the
+    # game gets it as from a terminal's Ctrl+C.
+    env --default-signal=INT "$zeltor" --record "$file" "$@" >/dev/null 2>"$work/game.err" &
+    game=$!
+    poll 60 grep -qs '^seed ' "$file" || { echo "FAIL: no recording in $file"; failed=1; }
+    kill "-$signal" "$game"
+    wait "$game"
+    local got=$?
+    game=""
+    [ "$got" -eq "$want" ] || { echo "FAIL: SIG$signal: exit status $got, wanted $want"; failed=1; }
+    game_err=$(cat "$work/game.err")
+}
+
+# SIGTERM (kill, a shutdown), SIGHUP (a logout) and SIGINT (Ctrl+C) close the window as its frame
+# does: the recording ends with its final state, which the runner's dump matches, and the
+# frame's close, which ends its replay; --force replaces the regular file that is there.
+for end in TERM:0 HUP:0 INT:130; do
+    signal=${end%:*}
+    echo "my notes" >"$work/ended.zsim"
+    record_until "${end#*:}" "$work/ended.zsim" "$signal" --force
+    recorded=$(tail -n 2 "$work/ended.zsim" | head -n 1 | sed -n 's/^# //p')
+    if [ "$(tail -n 3 "$work/ended.zsim" | head -n 1)" != dump ] || [ -z "$recorded" ] ||
+        [ "$(tail -n 1 "$work/ended.zsim")" != unload ] ||
+        [ "$("$sim" "$work/ended.zsim")" != "$recorded" ] || [ -n "$game_err" ]; then
+        echo "FAIL: SIG$signal did not end the recording with its state: $game_err"
+        cat "$work/ended.zsim"
+        failed=1
+    fi
+done
+
+# A SIGHUP ignored from the start, as under nohup, stays ignored: the game plays on until the
+# SIGTERM that ends it. (Had the SIGHUP been taken, the SIGTERM after it would find the default
+# again and kill the game, status 143.)
+env --ignore-signal=HUP "$zeltor" --record "$work/nohup.zsim" >/dev/null 2>&1 &
+game=$!
+poll 60 grep -qs '^seed ' "$work/nohup.zsim" || { echo "FAIL: no recording under nohup"; failed=1; }
+kill -HUP "$game"
+kill -TERM "$game"
+wait "$game"
+status=$?
 game=""
+if [ "$status" -ne 0 ] || [ "$(tail -n 1 "$work/nohup.zsim")" != unload ]; then
+    echo "FAIL: under nohup, SIGHUP then SIGTERM: status $status"
+    failed=1
+fi
+
+# A file size limit, then a full disk: the write that fails is cut back to the last whole line,
+# its reason is told once, and the game plays on, unrecorded.
+header="# A game of Zeltor: zeltor-sim plays it through, zeltor --replay shows it."
+limited() {
+    local file=$1 reason=$2
+    shift 2
+    # Standard error through a pipe, which no file size limit cuts.
+    : >"$work/full.err"
+    "$@" "$zeltor" --record "$file" >/dev/null 2> >(cat >>"$work/full.err") &
+    game=$!
+    if poll 60 grep -q 'cannot write' "$work/full.err"; then
+        sleep 1 # the game would have ended by now if the error stopped it
+        kill -0 "$game" 2>/dev/null || { echo "FAIL: the game ended after the write error"; failed=1; }
+        kill "$game"
+        wait "$game"
+        [ "$(cat "$work/full.err")" = "zeltor: cannot write to $file: $reason; the game goes on, unrecorded" ] ||
+            { echo "FAIL: the write error reads: $(cat -v "$work/full.err")"; failed=1; }
+        [ ! -s "$file" ] || [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" = '\n' ] ||
+            { echo "FAIL: $file ends in half a line: $(tail -c 40 "$file")"; failed=1; }
+    else
+        echo "FAIL: no write error reported for $file: $(cat "$work/full.err")"
+        failed=1
+    fi
+    game=""
+}
+# 80 bytes: the header fits, the seed's line does not.
+limited "$work/limited.zsim" "File too large" prlimit --fsize=80
+[ "$(cat "$work/limited.zsim")" = "$header" ] ||
+    { echo "FAIL: the cut recording is not its first line: $(cat -v "$work/limited.zsim")"; failed=1; }
+# A file system of one page, full but for it: as on a real disk, No space left on device.
+mkdir "$work/disk"
+if mount -t tmpfs -o size=4k tmpfs "$work/disk" 2>/dev/null; then
+    head -c 4096 /dev/zero >"$work/disk/filler"
+    limited "$work/disk/game.zsim" "No space left on device"
+    umount "$work/disk"
+else
+    echo "note: no tmpfs could be mounted (not root?); the full disk was not tried"
+fi
 
 [ "$failed" -eq 0 ] && echo PASS
 exit $failed

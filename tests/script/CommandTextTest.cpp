@@ -38,6 +38,7 @@ TEST(ScriptCommandText, WritesEveryCommandBackAsALineThatReadsTheSame) {
         {"keyup   -32768  # a comment", "keyup -32768"},
         {"click start", "click start"},
         {"click close", "click close"},
+        {"unload", "unload"},
         {"fire tmrWipeEnemyBom", "fire tmrWipeEnemyBom"},
         {"advance 15.625", "advance 15.625"},
         {"advance 16.500", "advance 16.5"},

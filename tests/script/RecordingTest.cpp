@@ -152,6 +152,38 @@ TEST(ScriptRecording, TheRunnerReproducesTheRecordedSession) {
     }
 }
 
+// A window left open for a month with no game, a game played on the way, a day-long stall (the
+// machine asleep during a game), then another idle day: every span goes down as lines the
+// runner takes, a day each at most, and the runner and the reader both take the recording to the
+// session's own final state. It used to be one advance of the whole month, refused as past the
+// clock's limit while --replay played it.
+TEST(ScriptRecorder, AWindowOpenForAMonthIsRecordedADayALine) {
+    constexpr TimerService::Micros kDay = 86'400'000'000;
+    RecordedSession session(77);
+    session.onTime(30 * kDay + 1'500);
+    session.start();
+    session.key(true, vbKeyLeft);
+    session.onTime(session.now() + 2'000'000);
+    session.late(session.now() + kDay + 5'000);
+    session.onTime(session.now() + 3 * kDay / 2);
+    const std::string final = session.state();
+    session.close();
+
+    std::istringstream lines(session.script());
+    int advances = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("advance ")) continue;
+        ++advances;
+        EXPECT_LE(std::stod(line.substr(8)), 86'400'000.0) << line;
+    }
+    EXPECT_GE(advances, 32);
+    const auto run = runScript(session.script());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lastDump(), final);
+    std::istringstream script(session.script());
+    EXPECT_EQ(checkRecording(script), 77u);
+}
+
 struct NotARecording {
     std::string script;
     std::string error;
@@ -194,6 +226,12 @@ TEST(ScriptRecording, ReadsTheEventsUpToClose) {
         events.push_back(formatCommand(*event));
     EXPECT_EQ(events, (std::vector<std::string>{"click start", "advance 15.625", "keydown 37",
                                                 "stall 300", "dump", "click close"}));
+    // The frame's close ends it the same way.
+    std::istringstream framed("seed 9\nadvance 1\nunload\nnonsense after the end\n");
+    RecordingReader closed(framed);
+    EXPECT_EQ(formatCommand(*closed.next()), "advance 1");
+    EXPECT_EQ(formatCommand(*closed.next()), "unload");
+    EXPECT_FALSE(closed.next());
 }
 
 } // namespace

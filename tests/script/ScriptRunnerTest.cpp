@@ -59,10 +59,15 @@ TEST(ScriptScriptRunner, StopsAtTheFirstBadLine) {
         {"set EnemyFlag(5) true\n", "line 1: index 5 is outside 0 to 4\n", 0},
         {"set tmrMoveEnemy.Interval 0\n", "line 1: Interval 0 is outside 1 to 65535\n", 0},
         {"set txtScore.Text \xff\n", "line 1: the text is not valid UTF-8\n", 0},
-        // The clock goes no further than a day, in one advance or in several.
-        {"advance 86400001\n", "line 1: advance 86400001 takes the clock past 86400000 ms\n", 0},
-        {"advance 86000000\ndump\nadvance 400001\n",
-         "line 3: advance 400001 takes the clock past 86400000 ms\n", 1},
+        // An advance goes no further than a day; the clock no further than a thousand days, in
+        // advances or stalls.
+        {"advance 86400001\n", "line 1: advance 86400001 is longer than a day, 86400000 ms\n", 0},
+        {"stall 86399999999.999\ndump\nadvance 0.001\ndump\nadvance 0.001\n",
+         "line 5: advance 0.001 takes the clock past 86400000000 ms\n", 2},
+        {"stall 86400000000.001\n",
+         "line 1: stall 86400000000.001 takes the clock past 86400000000 ms\n", 0},
+        {"advance 1000000000000000000000\n", "line 1: advance 1000000000000000000000 is too long\n",
+         0},
         // A word that is not printable ASCII shows escaped, whole: a NUL does not cut the message
         // and nothing invisible makes a wrong word look right.
         {std::string("click\0start\n", 12), "line 1: unknown command 'click\\x00start'\n", 0},
@@ -117,13 +122,16 @@ TEST(ScriptScriptRunner, ReadsLongLinesWhole) {
     }
 }
 
-// After CLOSE the window is gone: the run ends with status 0 and reads no further line, not even
-// a bad one.
+// After CLOSE, or the frame's close (unload), the window is gone: the run ends with status 0
+// and reads no further line, not even a bad one.
 TEST(ScriptScriptRunner, EndsAtClose) {
-    const auto run = runScript("dump\nclick close\nfly\ndump\n");
-    EXPECT_EQ(run.status, ScriptRunner::kExitDone);
-    EXPECT_TRUE(run.err.empty());
-    EXPECT_EQ(run.dumps().size(), 1u);
+    for (const std::string close : {"click close", "unload"}) {
+        const auto run = runScript("dump\n" + close + "\nfly\ndump\n");
+        EXPECT_EQ(run.status, ScriptRunner::kExitDone) << close;
+        EXPECT_TRUE(run.err.empty()) << close;
+        EXPECT_EQ(run.dumps().size(), 1u) << close;
+    }
+    EXPECT_EQ(runScript("unload 1\n").err, "line 1: wrong number of words: expected 'unload'\n");
 }
 
 // The end of the script ends the run with status 0, also when its last line has no newline.

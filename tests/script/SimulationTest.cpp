@@ -42,6 +42,20 @@ TEST(ScriptSimulation, AdvanceRaisesEachEventAtItsInstant) {
     EXPECT_EQ(simulation.clockMs(), 32.0);
 }
 
+// While no game runs the ticks sleep, but a stall moves their rhythm as it moves a running
+// timer's: the ship tick, due at 1046.875 ms, counts from the stall's end at 1050.5 ms, so
+// the first tick of the game comes at 1066.125 ms and not at 1062.5 ms.
+TEST(SimSimulation, AStallMovesTheSleepingTicksAsItMovesRunningOnes) {
+    Simulation simulation;
+    const Image& ship = simulation.form().imgShip;
+    play(simulation, "advance 50\nstall 1000.5\nclick start\nkeydown 37\nadvance 12.5");
+    EXPECT_EQ(ship.Left, 2880.0f);
+    play(simulation, "advance 3.124");
+    EXPECT_EQ(ship.Left, 2880.0f);
+    play(simulation, "advance 0.001");
+    EXPECT_EQ(ship.Left, 2680.0f);
+}
+
 // A new Interval written by a handler during an advance restarts that countdown at once: the
 // pace of 20 ms set by the enemy tick at 30 ms brings the next tick at 50 ms, not at 60 ms.
 TEST(ScriptSimulation, AnIntervalChangeDuringAnAdvanceTakesEffectAtOnce) {

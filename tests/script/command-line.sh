@@ -73,12 +73,13 @@ check 1 is 'zeltor-sim: cannot write standard output: Broken pipe' \
 # A bad line still exits 2 with nowhere to say so.
 check 2 is '' 'echo fly | "$tool" 2>&-'
 
-# The clock goes no further than a virtual day, in one advance or several.
+# One advance goes no further than a virtual day; the clock, a day a line, a thousand days.
 check 0 is '' 'printf "advance 86400000\ndump\n" | "$tool"'
-check 2 is 'zeltor-sim: standard input:1: advance 1000000000000 takes the clock past 86400000 ms' \
+check 0 is '' 'printf "advance 86400000\nadvance 86400000\nclick start\nadvance 9000\ndump\n" | "$tool"'
+check 2 is 'zeltor-sim: standard input:1: advance 1000000000000 is longer than a day, 86400000 ms' \
     'echo advance 1000000000000 | "$tool"'
-check 2 is 'zeltor-sim: standard input:2: advance 1 takes the clock past 86400000 ms' \
-    'printf "advance 86400000\nadvance 1\n" | "$tool"'
+check 2 is 'zeltor-sim: standard input:1001: advance 1 takes the clock past 86400000000 ms' \
+    'yes advance 86400000 | head -n 1000 | { cat; echo advance 1; } | "$tool"'
 
 # Endless or huge lines are refused after 1 MiB, whatever the bytes.
 check 2 is 'zeltor-sim: /dev/zero:1: line too long' '"$tool" /dev/zero'
@@ -90,6 +91,37 @@ if [ "$sanitized" -eq 0 ]; then
         'awk "BEGIN { s = \" 0\"; for (i = 0; i < 18; i++) s = s s; while (1) print \"rand\" s }" |
          (ulimit -v 100000; exec "$tool")'
 fi
+
+# A file size limit is a failed write with its reason, not a death by SIGXFSZ.
+check 1 is 'zeltor-sim: cannot write standard output: File too large' \
+    'yes dump | head -n 100 | (ulimit -f 1; exec "$tool" >"$work/limited.out")'
+
+if [ "$sanitized" -eq 0 ]; then
+    # Under every memory limit from too little to load the program up to plenty: out of memory
+    # wherever it runs out (before the first line, in the streams' set-up, in a line), or done;
+    # never an abort. A limit too small for the loader itself (127) never reaches the runner.
+    for limit in $(seq 4000 40 9000); do
+        printf 'dump\nrand 0.5 0.5\ndump\n' >"$work/small.zsim"
+        (ulimit -v "$limit"; exec "$tool" "$work/small.zsim") >"$work/out" 2>"$work/err"
+        got=$?
+        case "$got:$(cat -v "$work/err")" in
+        127:*) ;;
+        2:"zeltor-sim: out of memory" | 2:"zeltor-sim: $work/small.zsim:"[0-9]*": out of memory") ;;
+        0:) [ "$(wc -l <"$work/out")" -eq 2 ] || { echo "FAIL: ulimit -v $limit: dumps lost"; failed=1; } ;;
+        *)
+            echo "FAIL: ulimit -v $limit: exited $got: $(cat -v "$work/err")"
+            failed=1
+            ;;
+        esac
+    done
+fi
+
+# Whatever check a message comes from, what cannot be seen shows escaped: a number's word, a
+# file's name.
+check 2 is 'zeltor-sim: standard input:1: advance -1.\x1b]0;x is negative' \
+    'printf "advance -1.\033]0;x\n" | "$tool"'
+check 2 is "zeltor-sim: cannot open $work/a\\x1b]0;b: No such file or directory" \
+    '"$tool" "$work/$(printf "a\033]0;b")"'
 
 # The offending word shows with what cannot be seen escaped, whole, past a NUL.
 check 2 is "zeltor-sim: standard input:1: unknown command 'click\\x00start'" \

@@ -1,15 +1,20 @@
 #include "ShownWindow.h"
 
+#include "qt/RecordingFile.h"
 #include "script/ScriptRunner.h"
 
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace zeltor::test {
@@ -83,15 +88,54 @@ TEST_F(UiRecordReplay, TheRunnerPlaysTheRecordingToTheWindowsFinalState) {
         << "the state recorded is the one before CLOSE unloads the window";
 }
 
-// Closing the window from its frame ends the recording with the final state as well.
-TEST_F(UiRecordReplay, TheFrameCloseEndsTheRecordingWithTheState) {
+// Closing the window from its frame ends the recording with the final state as well, and
+// with the frame's close, which the runner takes as CLOSE and a replay ends on: before, the
+// recording stopped at the state, and its replay stayed open on the last frame.
+TEST_F(UiRecordReplay, TheFrameCloseEndsTheRecordingWithTheStateAndTheClose) {
     QTest::keyClick(handle(), Qt::Key_S);
     QTest::qWait(100);
     window.close();
-    const RunnerRun run = runRunner(script);
+    const RunnerRun run = runRunner(script + "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.dumps.size(), 1u);
-    EXPECT_TRUE(script.ends_with("\ndump\n# " + run.dumps.front() + "\n")) << script;
+    ASSERT_EQ(run.dumps.size(), 1u) << "the runner read on after the frame's close";
+    EXPECT_TRUE(script.ends_with("\ndump\n# " + run.dumps.front() + "\nunload\n")) << script;
+
+    ZeltorWindow replayed{RandomSource(20240601)};
+    std::vector<std::string> dumps;
+    replayed.replay(recordingOf(script), [&](const std::string& state) { dumps.push_back(state); });
+    replayed.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !replayed.isVisible(); }, kGenerousMs))
+        << "the replay did not end at the frame's close";
+    EXPECT_TRUE(replayed.form().unloaded());
+    EXPECT_EQ(dumps, run.dumps);
+}
+
+// A write that a size limit cuts short, in the middle of a line, leaves the file at its last
+// whole line and ends the recording: later lines, even short ones, are not written.
+TEST(UiRecordingFile, AShortWriteIsCutBackToTheLastWholeLine) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("game.zsim"));
+    QString error;
+    std::unique_ptr<RecordingFile> file = RecordingFile::open(path, false, error);
+    ASSERT_TRUE(file) << error.toStdString();
+
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit tight{40, limit.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    file->writeLine("seed 7");
+    file->writeLine("advance 1000");
+    file->writeLine("advance 1000.5 and far more than the 40 bytes the limit lets through");
+    file->writeLine("dump");
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_TRUE(file->failed());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), "seed 7\nadvance 1000\n");
 }
 
 // A replay raises the recording's events at their moments, the runner's way, and leaves out

@@ -168,13 +168,14 @@ TEST(UnitTimerService, DrivenClockRaisesEveryEvent) {
 }
 
 // What happens to a 30 ms timer, enabled at 0, that goes idle at 45 ms and is left alone until
-// 200 ms (or a write or a disabling in between).
+// 200 ms (or a write, a disabling or a serve of the real clock in between).
 struct IdleCase {
     const char* name;
     Micros wakeAt;                 // the clock when it is woken
     std::uint16_t intervalAt100Ms; // 0: none written
     bool disableAt100Ms;
     std::vector<Micros> expected; // every event up to 400 ms
+    Micros servedAt = 0;          // 0: none; else a late serve of the real clock after 100 ms
 };
 
 void PrintTo(const IdleCase& row, std::ostream* out) {
@@ -185,7 +186,9 @@ class UnitTimerServiceIdle : public ::testing::TestWithParam<IdleCase> {};
 
 // An idle timer raises nothing and is never due, so a drive has nothing to wake for; woken, it
 // fires on the rhythm it had, as though it had fired all along; a new Interval while idle
-// restarts its countdown as usual, and a disabled timer is no longer idle.
+// restarts its countdown as usual, and a disabled timer is no longer idle. A stall moves its
+// rhythm as it would move a running timer's: from the stall's end when it would have fired a
+// full period late, not at all when less.
 TEST_P(UnitTimerServiceIdle, KeepsItsRhythmAndRaisesNothing) {
     const IdleCase& c = GetParam();
     TimerService service;
@@ -201,6 +204,14 @@ TEST_P(UnitTimerServiceIdle, KeepsItsRhythmAndRaisesNothing) {
         service.setEnabled(timer.id, false);
         EXPECT_FALSE(service.isIdle(timer.id));
         service.setEnabled(timer.id, true);
+    }
+    if (c.servedAt != 0) {
+        const std::uint64_t lateBefore = service.lateRaised();
+        service.serveDue(c.servedAt);
+        EXPECT_EQ(timer.fired.size(), 1u) << "an idle timer's handler ran";
+        // A moved rhythm, off the 30 ms grid, counts as one event raised late.
+        const bool moved = c.expected[1] % (30 * kMs) != 0;
+        EXPECT_EQ(service.lateRaised() - lateBefore, moved ? 1u : 0u);
     }
     service.advanceTo(c.wakeAt);
     service.wake(timer.id);
@@ -234,7 +245,22 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  true,
                  {30 * kMs, 130 * kMs, 160 * kMs, 190 * kMs, 220 * kMs, 250 * kMs, 280 * kMs,
-                  310 * kMs, 340 * kMs, 370 * kMs, 400 * kMs}}),
+                  310 * kMs, 340 * kMs, 370 * kMs, 400 * kMs}},
+        // Due at 120 ms, served at 150.5: a running timer would have fired once then, late.
+        IdleCase{"StalledAFullPeriodWhileIdle",
+                 200 * kMs,
+                 0,
+                 false,
+                 {30 * kMs, 210'500, 240'500, 270'500, 300'500, 330'500, 360'500, 390'500},
+                 150'500},
+        // Served at 149.999: it would have fired on time at 120 ms, on its rhythm.
+        IdleCase{
+            "StalledLessThanAPeriodWhileIdle",
+            200 * kMs,
+            0,
+            false,
+            {30 * kMs, 210 * kMs, 240 * kMs, 270 * kMs, 300 * kMs, 330 * kMs, 360 * kMs, 390 * kMs},
+            149'999}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Everything that tells two games apart: the timers' events (how many, and when the last was

@@ -1,9 +1,11 @@
 // zeltor-sim [SCRIPT]: plays a scenario script (from SCRIPT, or standard input for - or without
 // one) through the game's rules on a virtual clock and prints each dump of the state as JSON.
+#include "script/Quoted.h"
 #include "script/ScriptRunner.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,7 +39,7 @@ constexpr std::string_view kHelp =
 
 // "zeltor-sim: cannot DO WHAT: reason" on standard error; the reason is errno's, when there is one.
 int fail(int status, const std::string& what, int error) {
-    std::cerr << "zeltor-sim: cannot " << what;
+    std::cerr << "zeltor-sim: cannot " << zeltor::script::printable(what);
     if (error != 0) std::cerr << ": " << std::strerror(error);
     std::cerr << '\n';
     return status;
@@ -72,47 +75,74 @@ int play(const std::optional<std::string>& path) {
     return status;
 }
 
+// Without a byte of memory to spare: one write, nothing to allocate.
+int outOfMemory() {
+    static constexpr char kMessage[] = "zeltor-sim: out of memory\n";
+    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    return ScriptRunner::kExitBadScript;
+}
+
+// Memory held back for the way out (taken with malloc, which throws nothing even when there
+// is no memory for an exception): when the heap runs dry it is given back, so that the
+// bad_alloc and its message can still be made wherever it came from. Should it run dry again,
+// the message goes out without them.
+constexpr std::size_t kReserveBytes = 64 * 1024;
+char* reserve = nullptr;
+
+void onOutOfMemory() {
+    if (reserve == nullptr) std::_Exit(outOfMemory());
+    std::free(reserve);
+    reserve = nullptr;
+    throw std::bad_alloc();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    bool help = false;
-    bool version = false;
-    std::vector<std::string> scripts;
-    bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (!options || argument == "-" || argument.empty() || argument.front() != '-')
-            scripts.push_back(argument);
-        else if (argument == "--")
-            options = false;
-        else if (argument == "-h" || argument == "--help")
-            help = true;
-        else if (argument == "-v" || argument == "--version")
-            version = true;
-        else
-            return refuse("unknown option '" + argument + "'");
-    }
-    // With --help or --version no script, without them one at most.
-    if (scripts.size() > (help || version ? 0U : 1U))
-        return refuse("unexpected argument '" + scripts.back() + "'");
-    if (help || version) {
-        if (help)
-            std::cout << kHelp;
-        else
-            std::cout << "zeltor-sim " << ZELTOR_VERSION << '\n';
-        std::cout << std::flush;
-        return std::cout ? 0 : fail(ScriptRunner::kExitCannotWrite, "write standard output", errno);
-    }
-    // A reader that went away is a failed write, reported like any other, not a silent death.
+    reserve = static_cast<char*>(std::malloc(kReserveBytes));
+    if (reserve == nullptr) return outOfMemory();
+    std::set_new_handler(onOutOfMemory);
+    // A reader that went away is a failed write, reported like any other, not a silent death;
+    // and so is a file size limit (ulimit -f).
     std::signal(SIGPIPE, SIG_IGN);
-    // Standard input and output on streams of their own rather than through C's, so that a
-    // failed read or write sets badbit as it does for a file.
-    std::ios::sync_with_stdio(false);
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
+        bool help = false;
+        bool version = false;
+        std::vector<std::string> scripts;
+        bool options = true;
+        for (int i = 1; i < argc; ++i) {
+            const std::string argument = argv[i];
+            if (!options || argument == "-" || argument.empty() || argument.front() != '-')
+                scripts.push_back(argument);
+            else if (argument == "--")
+                options = false;
+            else if (argument == "-h" || argument == "--help")
+                help = true;
+            else if (argument == "-v" || argument == "--version")
+                version = true;
+            else
+                return refuse("unknown option " + zeltor::script::quoted(argument));
+        }
+        // With --help or --version no script, without them one at most.
+        if (scripts.size() > (help || version ? 0U : 1U))
+            return refuse("unexpected argument " + zeltor::script::quoted(scripts.back()));
+        if (help || version) {
+            if (help)
+                std::cout << kHelp;
+            else
+                std::cout << "zeltor-sim " << ZELTOR_VERSION << '\n';
+            std::cout << std::flush;
+            return std::cout ? 0
+                             : fail(ScriptRunner::kExitCannotWrite, "write standard output", errno);
+        }
+        // Standard input and output on streams of their own rather than through C's, so that a
+        // failed read or write sets badbit as it does for a file. Their buffers are the first
+        // memory the runner takes.
+        std::ios::sync_with_stdio(false);
         if (scripts.empty() || scripts.front() == "-") return play(std::nullopt);
         return play(scripts.front());
     } catch (const std::bad_alloc&) {
-        std::cerr << "zeltor-sim: out of memory\n";
-        return ScriptRunner::kExitBadScript;
+        return outOfMemory();
     }
 }
