@@ -48,18 +48,24 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
             return shot.colours["255,0,0"] === 30 * 4 && shot.colours["255,255,255"] === 25 * 4;
         });
 
-        // Up among the arriving enemies, firing all the while: hits, then three crashes. A game
-        // without a hit beats no high score; then another.
+        // Up among the arriving enemies, firing all the while: hits, then three crashes (which
+        // may come before the ship is at the top). A game without a hit beats no high score;
+        // then another.
         let score = 0;
         for (let game = 0; game < 5 && score === 0; ++game) {
             if (game > 0) await page.keyboard.press("KeyS");
-            await steerToBound(page, "ArrowUp", "Top");
             await until("GAME OVER", async () => {
                 const now = await state(page);
                 if (now.GameoverFlag) return true;
+                // Each crash puts the ship back at its start, stopped: up again.
+                if (!now.CrushFlag && now.ShipDY === 0 && now.imgShip.Top > 40) {
+                    await page.keyboard.up("ArrowUp");
+                    await page.keyboard.down("ArrowUp");
+                }
                 if (!now.BeemFlag) await page.keyboard.press("Space");
                 return false;
             }, 300);
+            await page.keyboard.up("ArrowUp");
             score = (await state(page)).Score;
         }
         assert.ok(score > 0, "no game scored");
