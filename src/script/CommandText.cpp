@@ -96,8 +96,10 @@ std::string formatCommand(const Command& command) {
             [](const Stall& stall) { return "stall " + millisText(stall.micros); },
             [](const QueueDraws& queue) {
                 std::string line = "rand";
-                for (const float draw : queue.draws)
-                    line += " " + shortestText(draw);
+                for (const float draw : queue.draws) {
+                    line += ' ';
+                    line += shortestText(draw);
+                }
                 return line;
             },
             [](const SeedGenerator& seed) { return "seed " + std::to_string(seed.seed); },
