@@ -40,12 +40,14 @@ now_ns() {
     date +%s%N
 }
 
-# start_program LOG COMMAND...: runs it in the background; PROGRAM_PID and PROGRAM_START_NS.
+# start_program LOG COMMAND...: runs it in the background, in a session of its own as the
+# tests do (a measurement started from a terminal, then put in the background, must not reach
+# the program as a hangup); PROGRAM_PID and PROGRAM_START_NS.
 start_program() {
     local log=$1
     shift
     PROGRAM_START_NS=$(now_ns)
-    QT_QPA_PLATFORM=xcb "$@" >"$log" 2>"$log.err" &
+    QT_QPA_PLATFORM=xcb setsid "$@" </dev/null >"$log" 2>"$log.err" &
     PROGRAM_PID=$!
 }
 
