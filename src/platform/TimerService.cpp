@@ -119,13 +119,10 @@ void TimerService::advanceTo(Micros until) {
 }
 
 void TimerService::serveDue(Micros at) {
-    raiseDue(at, std::max(clock_, at));
-}
-
-void TimerService::raiseDue(Micros at, Micros reached) {
     at = std::max(clock_, at);
     // An idle timer a full period late at `at` would have been raised late, had it run: it takes
-    // the rhythm a running one takes from this late event, from `at`.
+    // the rhythm a running one takes from this late event, from `at`. (advanceTo raises every
+    // event on time, so it moves no rhythm, idle or not.)
     for (Slot& slot : timers_) {
         if (!slot.enabled || !slot.idle) continue;
         const Micros period = periodOf(slot.intervalMs);
@@ -133,7 +130,11 @@ void TimerService::raiseDue(Micros at, Micros reached) {
         slot.due = at + period;
         ++lateRaised_;
     }
-    clock_ = now_ = at;
+    raiseDue(at, at);
+}
+
+void TimerService::raiseDue(Micros at, Micros reached) {
+    clock_ = now_ = std::max(clock_, at);
     // Each pass raises one event; its handler may enable, disable or re-time any timer, and
     // those changes count from the event's logical time.
     while (const Slot* found = nextToRaise()) {

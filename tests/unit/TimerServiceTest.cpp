@@ -263,6 +263,26 @@ INSTANTIATE_TEST_SUITE_P(
             149'999}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Only a late serve moves a sleeping timer's rhythm: an advance that raises another timer on
+// time long after the idle one's due instants (a wipe still pending at GAME OVER) leaves it be,
+// as it would leave a running one.
+TEST(UnitTimerServiceIdle, AnAdvanceRaisingAnotherTimerKeepsTheRhythm) {
+    TimerService service;
+    LoggedTimer idle(service, 30);
+    LoggedTimer other(service, 150);
+    service.setEnabled(idle.id, true);
+    service.advanceTo(45 * kMs);
+    service.idle(idle.id);
+    service.setEnabled(other.id, true);
+    service.advanceTo(200 * kMs);
+    ASSERT_EQ(other.fired, std::vector<Micros>{195 * kMs});
+    service.wake(idle.id);
+    service.advanceTo(300 * kMs);
+    EXPECT_EQ(idle.fired,
+              (std::vector<Micros>{30 * kMs, 210 * kMs, 240 * kMs, 270 * kMs, 300 * kMs}));
+    EXPECT_EQ(service.lateRaised(), 0u);
+}
+
 // Everything that tells two games apart: the timers' events (how many, and when the last was
 // due), the draws, and what the player sees.
 std::vector<double> fingerprint(const Game& game) {
