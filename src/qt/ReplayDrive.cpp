@@ -3,9 +3,7 @@
 #include "qt/AlarmWait.h"
 #include "script/ScriptError.h"
 
-#include <algorithm>
 #include <utility>
-#include <variant>
 
 namespace zeltor {
 
@@ -20,75 +18,29 @@ ReplayDrive::ReplayDrive(const TimerService& timers, std::unique_ptr<std::istrea
 
 void ReplayDrive::start() {
     if (stopped_) return;
-    started_ = true;
-    try {
-        reader_.emplace(*file_);
-    } catch (const script::ScriptError& error) {
-        stop();
-        emit failed(error.line(), QString::fromStdString(error.message()));
-        return;
-    }
-    if (!fetch()) return;
     clock_.start();
     play();
 }
 
 void ReplayDrive::stop() {
     alarm_.stop();
-    next_.reset();
     stopped_ = true;
 }
 
-bool ReplayDrive::fetch() {
+void ReplayDrive::play() {
+    if (stopped_) return;
     try {
-        next_ = reader_->next();
-        return next_.has_value();
+        if (!pace_) pace_.emplace(*file_);
+        pace_->playUntil(clock_.nsecsElapsed() / 1000, timers_, play_, dump_);
     } catch (const script::ScriptError& error) {
         stop();
         emit failed(error.line(), QString::fromStdString(error.message()));
-        return false;
+        return;
     }
-}
-
-void ReplayDrive::play() {
-    const TimerService::Micros now = clock_.nsecsElapsed() / 1000;
-    while (next_ && playNext(now)) {
-    }
-    if (!next_) return;
-
-    // The next moment anything shows: the service's next event within the current span, or
-    // the span's end, or the next key, click or stall.
-    TimerService::Micros wake = played_;
-    if (const auto* span = std::get_if<script::Advance>(&*next_)) {
-        wake = played_ + span->micros;
-        if (const auto due = timers_.nextDue()) wake = std::min(wake, *due);
-    } else if (const auto* stall = std::get_if<script::Stall>(&*next_)) {
-        wake = played_ + stall->micros;
-    }
-    startAlarm(alarm_, wake - clock_.nsecsElapsed() / 1000);
-}
-
-bool ReplayDrive::playNext(TimerService::Micros now) {
-    const script::Command& command = *next_;
-    if (const auto* span = std::get_if<script::Advance>(&command)) {
-        // Up to the real now within the span: the events due by then come now.
-        const TimerService::Micros end = played_ + span->micros;
-        const TimerService::Micros to = std::min(now, end);
-        if (!play_(script::Advance{to - timers_.now()})) return false;
-        if (now < end) return false;
-        played_ = end;
-    } else if (const auto* stall = std::get_if<script::Stall>(&command)) {
-        const TimerService::Micros end = played_ + stall->micros;
-        if (now < end) return false;
-        if (!play_(command)) return false;
-        played_ = end;
-    } else if (std::holds_alternative<script::Dump>(command)) {
-        dump_();
-    } else if (!play_(command)) {
-        // Every other command reaches the rules as it is, at once.
-        return false;
-    }
-    return fetch();
+    // Closed meanwhile (CLOSE in the recording, or the window's frame): nothing more to wait for.
+    if (stopped_) return;
+    if (const auto wake = pace_->wake(timers_))
+        startAlarm(alarm_, *wake - clock_.nsecsElapsed() / 1000);
 }
 
 } // namespace zeltor

@@ -2,7 +2,7 @@
 
 #include "platform/TimerService.h"
 #include "script/Command.h"
-#include "script/RecordingReader.h"
+#include "script/ReplayPace.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -16,18 +16,15 @@
 
 namespace zeltor {
 
-// Plays a recorded game into the window at its recorded pace, in place of the player and the
-// timer drive, reading the recording a line at a time as it goes: each `advance` moves the
-// clock on in steps as the real clock reaches the recording's clock, so the timers' events come
-// when they came; a `stall` is served at once when its moment has come, as the late alarm was;
-// keys and clicks reach the rules at their moments. Every command goes to the window to run,
-// as the player's do. The recording's clock starts at 0 when the drive starts.
+// Plays a recorded game into the window at its recorded pace (script::ReplayPace), in place of
+// the player and the timer drive: a real clock that starts at 0 when the drive starts, and one
+// alarm for the pace's next moment. Every command goes to the window to run, as the player's do.
 class ReplayDrive : public QObject {
     Q_OBJECT
 
 public:
     // Runs a command in the window; false once the window has gone.
-    using Play = std::function<bool(const script::Command&)>;
+    using Play = script::ReplayPace::Play;
 
     // `recording` has been checked through already (checkRecording) and is read again from
     // where it stands; `timers` is the service the commands move. `dump` is called at each
@@ -38,7 +35,7 @@ public:
     void start();
     void stop();
     // Whether every event of the recording has reached the window.
-    bool finished() const { return stopped_ || (started_ && !next_); }
+    bool finished() const { return stopped_ || (pace_ && pace_->finished()); }
 
 signals:
     // The recording did not read again as it read when it was checked (it was changed since):
@@ -48,22 +45,13 @@ signals:
 
 private:
     void play();
-    // Runs the next command if its moment has come; false when it has to wait or the window
-    // has gone.
-    bool playNext(TimerService::Micros now);
-    // The command after the one just run, or the end.
-    bool fetch();
 
     const TimerService& timers_;
     std::unique_ptr<std::istream> file_;
-    std::optional<script::RecordingReader> reader_;
+    std::optional<script::ReplayPace> pace_;
     Play play_;
     std::function<void()> dump_;
-    std::optional<script::Command> next_;
-    bool started_ = false;
     bool stopped_ = false;
-    // The recording's clock as far as its commands have run.
-    TimerService::Micros played_ = 0;
     QElapsedTimer clock_;
     QTimer alarm_;
 };

@@ -33,8 +33,7 @@ WebSession::WebSession(std::uint64_t seed) : game_(RandomSource(seed)) {
 WebSession::WebSession(const std::string& recording)
     : game_(RandomSource(seedOf(recording))),
       replay_(std::make_unique<std::istringstream>(recording)) {
-    reader_.emplace(*replay_);
-    next_ = reader_->next();
+    pace_.emplace(*replay_);
 }
 
 void WebSession::fromPlayer(const Command& command, Micros now) {
@@ -50,7 +49,14 @@ void WebSession::fromPlayer(const Command& command, Micros now) {
 
 void WebSession::ring(Micros now) {
     if (unloaded()) return;
-    if (replay_) return playRecording(now);
+    if (replay_)
+        return pace_->playUntil(
+            now, game_.timers,
+            [this](const Command& command) {
+                play(command);
+                return !unloaded();
+            },
+            [this] { dumps_.push_back(stateJson()); });
     // A little late, the clock is taken to stand at the planned instant, so every event due by
     // then keeps its own due instant; a full tick late is a stall, served at the real now.
     const bool onTime = planned_ && now - *planned_ < TimerService::kShortestPeriod;
@@ -61,17 +67,7 @@ std::optional<WebSession::Micros> WebSession::wakeTime() {
     planned_.reset();
     if (unloaded()) return std::nullopt;
     if (!replay_) return planned_ = game_.timers.nextWake();
-    if (!next_) return std::nullopt;
-    // The next moment anything shows: the service's next event within the current span, or
-    // the span's end, or the next key, click or stall.
-    Micros wake = played_;
-    if (const auto* span = std::get_if<script::Advance>(&*next_)) {
-        wake = played_ + span->micros;
-        if (const auto due = game_.timers.nextDue()) wake = std::min(wake, *due);
-    } else if (const auto* stall = std::get_if<script::Stall>(&*next_)) {
-        wake = played_ + stall->micros;
-    }
-    return wake;
+    return pace_->wake(game_.timers);
 }
 
 std::string WebSession::stateJson() const {
@@ -97,34 +93,6 @@ void WebSession::serve(Micros at) {
         play(script::Stall{step});
     else
         play(script::Advance{step});
-}
-
-void WebSession::playRecording(Micros now) {
-    while (next_ && !unloaded() && playNext(now)) {
-    }
-}
-
-bool WebSession::playNext(Micros now) {
-    const Command& command = *next_;
-    if (const auto* span = std::get_if<script::Advance>(&command)) {
-        // Up to the real now within the span: the events due by then come now.
-        const Micros end = played_ + span->micros;
-        play(script::Advance{std::min(now, end) - game_.timers.now()});
-        if (now < end) return false;
-        played_ = end;
-    } else if (const auto* stall = std::get_if<script::Stall>(&command)) {
-        const Micros end = played_ + stall->micros;
-        if (now < end) return false;
-        play(command);
-        played_ = end;
-    } else if (std::holds_alternative<script::Dump>(command)) {
-        dumps_.push_back(stateJson());
-    } else {
-        // Keys and clicks reach the rules as they are, at once.
-        play(command);
-    }
-    next_ = reader_->next();
-    return true;
 }
 
 } // namespace zeltor::web

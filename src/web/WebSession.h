@@ -2,7 +2,7 @@
 
 #include "game/Game.h"
 #include "script/Command.h"
-#include "script/RecordingReader.h"
+#include "script/ReplayPace.h"
 #include "script/ScriptRecorder.h"
 
 #include <cstdint>
@@ -48,7 +48,7 @@ public:
     const frmZeltor& form() const { return game_.form; }
     bool unloaded() const { return game_.form.unloaded(); }
     bool replaying() const { return replay_ != nullptr; }
-    bool replayFinished() const { return replay_ && !next_; }
+    bool replayFinished() const { return pace_ && pace_->finished(); }
 
     // The whole state as one line of JSON, as the scenario runner's dump prints it.
     std::string stateJson() const;
@@ -67,9 +67,6 @@ private:
     // The clock to `at`, as an advance, or as a stall when some event would come a full period
     // or more late.
     void serve(Micros at);
-    // A replay: every command whose moment has come by `now`.
-    void playRecording(Micros now);
-    bool playNext(Micros now);
 
     Game game_;
     std::unique_ptr<script::ScriptRecorder> recorder_;
@@ -78,9 +75,7 @@ private:
     std::optional<Micros> planned_;
 
     std::unique_ptr<std::istringstream> replay_;
-    std::optional<script::RecordingReader> reader_;
-    std::optional<script::Command> next_;
-    Micros played_ = 0;
+    std::optional<script::ReplayPace> pace_;
     std::vector<std::string> dumps_;
 };
 

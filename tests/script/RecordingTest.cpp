@@ -4,6 +4,7 @@
 #include "script/Apply.h"
 #include "script/CommandText.h"
 #include "script/RecordingReader.h"
+#include "script/ReplayPace.h"
 #include "script/ScriptError.h"
 #include "script/ScriptRecorder.h"
 #include "script/StateDump.h"
@@ -232,6 +233,45 @@ TEST(ScriptRecording, ReadsTheEventsUpToClose) {
     EXPECT_EQ(formatCommand(*closed.next()), "advance 1");
     EXPECT_EQ(formatCommand(*closed.next()), "unload");
     EXPECT_FALSE(closed.next());
+}
+
+// The pace at which a replay plays: the clock within a span as far as the replay clock has come,
+// a key at its moment, a stall once its end has come, and nothing more after CLOSE.
+TEST(ScriptRecording, ThePacePlaysEachCommandAtItsMoment) {
+    std::istringstream file("seed 5\nclick start\nadvance 100\nkeydown 37\nadvance 50\ndump\n"
+                            "stall 200\nclick close\nkeydown 39\n");
+    ReplayPace pace(file);
+    Game game{RandomSource(pace.seed())};
+    int dumps = 0;
+    const ReplayPace::Play play = [&game](const Command& command) {
+        apply(game, command);
+        return !game.form.unloaded();
+    };
+    const ReplayPace::Dump dump = [&dumps] { ++dumps; };
+    const auto playUntil = [&](TimerService::Micros now) {
+        pace.playUntil(now, game.timers, play, dump);
+    };
+
+    EXPECT_EQ(pace.wake(game.timers), 0);
+    playUntil(0);
+    EXPECT_FALSE(game.form.variables().GameoverFlag) << "START came at once";
+    EXPECT_EQ(pace.wake(game.timers), TimerService::kShortestPeriod) << "the first ship tick";
+    playUntil(40'000);
+    EXPECT_EQ(game.timers.now(), 40'000);
+    EXPECT_EQ(game.form.variables().ShipDX, 0) << "the key came before its moment";
+    playUntil(100'000);
+    EXPECT_EQ(game.form.variables().ShipDX, -200);
+    playUntil(150'000);
+    EXPECT_EQ(dumps, 1);
+    EXPECT_EQ(pace.wake(game.timers), 350'000) << "the stall's end";
+    playUntil(349'999);
+    EXPECT_EQ(game.timers.now(), 150'000);
+    EXPECT_FALSE(pace.finished());
+    playUntil(350'000);
+    EXPECT_EQ(game.timers.now(), 350'000);
+    EXPECT_TRUE(game.form.unloaded());
+    EXPECT_TRUE(pace.finished());
+    EXPECT_EQ(pace.wake(game.timers), std::nullopt);
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 // libFuzzer entry: any bytes as a recording, down the path --replay takes below Qt. The reader
-// checks it through; an accepted recording is then read again and played as the replay plays it,
-// each advance in pieces as the real clock reaches it, and its dumps must be the runner's for the
+// checks it through; an accepted recording is then read again and played at its pace as the
+// replay plays it, its alarms ringing a little late, and its dumps must be the runner's for the
 // same bytes; a refused one must be refused by the runner in the same words, unless it is only
 // no recording (a script the runner plays). Neither may crash, hang or trip a sanitizer.
 #include "game/Game.h"
 #include "script/Apply.h"
 #include "script/Quoted.h"
 #include "script/RecordingReader.h"
+#include "script/ReplayPace.h"
 #include "script/ScriptError.h"
 #include "script/ScriptRunner.h"
 #include "script/StateDump.h"
@@ -39,26 +40,23 @@ RunnerOutput runnerOf(const std::string& bytes) {
     return {status, out.str(), err.str()};
 }
 
-// The replay's dumps: the recording played on a game seeded as the window is, each advance in
-// three pieces (the drive's alarms land anywhere within a span).
+// The replay's dumps: the recording played at its pace on a game seeded as the window is, each
+// alarm ringing on time or up to a third of a tick late, as the desktop's and the page's do, so
+// that an advance plays in pieces that end anywhere within it.
 std::string replayed(const std::string& bytes) {
     std::istringstream file(bytes);
-    script::RecordingReader recording(file, kClockLimitMs);
-    Game game{RandomSource(recording.seed())};
+    script::ReplayPace pace(file);
+    Game game{RandomSource(pace.seed())};
     std::string dumps;
-    while (const auto command = recording.next()) {
-        if (std::holds_alternative<script::Dump>(*command)) {
-            dumps += script::dumpState(game.form, game.timers, game.random) + '\n';
-        } else if (const auto* span = std::get_if<script::Advance>(&*command)) {
-            const std::int64_t piece = span->micros / 3;
-            script::apply(game, script::Advance{piece});
-            script::apply(game, script::Advance{piece});
-            script::apply(game, script::Advance{span->micros - 2 * piece});
-        } else {
-            script::apply(game, *command);
-        }
-        if (game.form.unloaded()) break;
-    }
+    const script::ReplayPace::Play play = [&game](const script::Command& command) {
+        script::apply(game, command);
+        return !game.form.unloaded();
+    };
+    const script::ReplayPace::Dump dump = [&] {
+        dumps += script::dumpState(game.form, game.timers, game.random) + '\n';
+    };
+    for (std::int64_t ring = 0; const auto wake = pace.wake(game.timers); ++ring)
+        pace.playUntil(*wake + ring % 3 * 2'500, game.timers, play, dump);
     return dumps;
 }
 

@@ -1,0 +1,49 @@
+#include "script/ReplayPace.h"
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+
+namespace zeltor::script {
+
+ReplayPace::ReplayPace(std::istream& recording) : reader_(recording), next_(reader_.next()) {}
+
+void ReplayPace::playUntil(Micros now, const TimerService& timers, const Play& play,
+                           const Dump& dump) {
+    // The window gone, nothing more of the recording is read.
+    const auto gone = [this] { next_.reset(); };
+    while (next_) {
+        if (const auto* span = std::get_if<Advance>(&*next_)) {
+            // Up to `now` within the span: the events due by then come now.
+            const Micros end = played_ + span->micros;
+            if (!play(Advance{std::min(now, end) - timers.now()})) return gone();
+            if (now < end) return;
+            played_ = end;
+        } else if (const auto* stall = std::get_if<Stall>(&*next_)) {
+            const Micros end = played_ + stall->micros;
+            if (now < end) return;
+            if (!play(Stall{*stall})) return gone();
+            played_ = end;
+        } else if (std::holds_alternative<script::Dump>(*next_)) {
+            dump();
+        } else {
+            // Every other command reaches the rules as it is, at once.
+            const Command command = std::move(*next_);
+            if (!play(command)) return gone();
+        }
+        next_ = reader_.next();
+    }
+}
+
+std::optional<ReplayPace::Micros> ReplayPace::wake(const TimerService& timers) const {
+    if (!next_) return std::nullopt;
+    if (const auto* span = std::get_if<Advance>(&*next_)) {
+        const Micros end = played_ + span->micros;
+        const std::optional<Micros> due = timers.nextDue();
+        return due ? std::min(end, *due) : end;
+    }
+    if (const auto* stall = std::get_if<Stall>(&*next_)) return played_ + stall->micros;
+    return played_;
+}
+
+} // namespace zeltor::script
