@@ -32,7 +32,7 @@ void TimerDrive::stop() {
 }
 
 void TimerDrive::serve(TimerService::Micros at) {
-    serve_(at, service_.lateAt(at));
+    serve_(at);
 }
 
 void TimerDrive::catchUp() {

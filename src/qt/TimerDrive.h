@@ -25,9 +25,8 @@ class TimerDrive : public QObject {
     Q_OBJECT
 
 public:
-    // The service's clock is to move on to `to`; `late` when some event would then come a full
-    // period or more after it was due, so that it is no advance of the driven clock (a stall).
-    using Serve = std::function<void(TimerService::Micros to, bool late)>;
+    // The service's clock is to move on to `to` (script::serveCommand says how).
+    using Serve = std::function<void(TimerService::Micros to)>;
 
     TimerDrive(const TimerService& service, Serve serve, QObject* parent = nullptr);
 

@@ -5,6 +5,7 @@
 #include "qt/TwipsToPixels.h"
 #include "qt/ZeltorFonts.h"
 #include "script/Apply.h"
+#include "script/ServeCommand.h"
 #include "script/StateDump.h"
 
 #include <QCloseEvent>
@@ -91,7 +92,8 @@ void syncText(QLineEdit& box, const TextBox& model, std::string& shown) {
 
 ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
     : game_(std::move(random)),
-      drive_(game_.timers, [this](TimerService::Micros to, bool late) { serve(to, late); }),
+      drive_(game_.timers,
+             [this](TimerService::Micros to) { play(script::serveCommand(game_.timers, to)); }),
       lblHiscore_(this), lblScore_(this), lblShipleft_(this),
       picture1_(game_.form, this, std::move(pictures)), txtHiscore_(this), txtScore_(this),
       txtShipleft_(this), cmdStart_(this), cmdClose_(this) {
@@ -232,15 +234,6 @@ bool ZeltorWindow::play(const script::Command& command) {
     applying_(command);
     script::apply(game_, command);
     return showOutcome();
-}
-
-void ZeltorWindow::serve(TimerService::Micros to, bool late) {
-    // The clock never goes back: a serve at an instant it has passed moves it by nothing.
-    const TimerService::Micros step = std::max<TimerService::Micros>(0, to - game_.timers.now());
-    if (late)
-        play(script::Stall{step});
-    else
-        play(script::Advance{step});
 }
 
 void ZeltorWindow::syncView() {

@@ -80,8 +80,6 @@ private:
     bool play(const script::Command& command);
     // A key or click of the player, which the pace lets in (or not).
     void fromPlayer(const script::Command& command) { fromPlayer_(command); }
-    // The timer drive's serve, as the command that moves the clock the same way.
-    void serve(TimerService::Micros to, bool late);
 
     // After any event: closes the window once it has been unloaded, otherwise brings the view
     // up to date. Whether the window is still open.

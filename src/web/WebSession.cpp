@@ -1,9 +1,9 @@
 #include "web/WebSession.h"
 
 #include "script/Apply.h"
+#include "script/ServeCommand.h"
 #include "script/StateDump.h"
 
-#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -87,12 +87,7 @@ void WebSession::play(const Command& command) {
 }
 
 void WebSession::serve(Micros at) {
-    // The clock never goes back: a serve at an instant it has passed moves it by nothing.
-    const Micros step = std::max<Micros>(0, at - game_.timers.now());
-    if (game_.timers.lateAt(at))
-        play(script::Stall{step});
-    else
-        play(script::Advance{step});
+    play(script::serveCommand(game_.timers, at));
 }
 
 } // namespace zeltor::web

@@ -21,8 +21,8 @@ struct DrivenTimer {
     int events = 0;
     TimerService::Id id;
     // Served as the window serves it: on the driven clock, or late as a stall.
-    TimerDrive drive{service, [this](TimerService::Micros to, bool late) {
-                         if (late)
+    TimerDrive drive{service, [this](TimerService::Micros to) {
+                         if (service.lateAt(to))
                              service.serveDue(to);
                          else
                              service.advanceTo(to);

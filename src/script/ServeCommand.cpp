@@ -1,0 +1,13 @@
+#include "script/ServeCommand.h"
+
+#include <algorithm>
+
+namespace zeltor::script {
+
+Command serveCommand(const TimerService& timers, TimerService::Micros at) {
+    const TimerService::Micros step = std::max<TimerService::Micros>(0, at - timers.now());
+    if (timers.lateAt(at)) return Stall{step};
+    return Advance{step};
+}
+
+} // namespace zeltor::script
