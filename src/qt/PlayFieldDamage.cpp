@@ -4,26 +4,18 @@
 
 namespace zeltor {
 
-PlayFieldDamage::PlayFieldDamage(const ZeltorForm& form) : last_(snapshot(form)) {}
-
-PlayFieldDamage::Snapshot PlayFieldDamage::snapshot(const ZeltorForm& form) {
-    const PlayFieldLayers layers = playFieldLayers(form);
-    Snapshot shown;
-    for (std::size_t i = 0; i < layers.size(); ++i)
-        shown[i] = {layers[i].place, layers[i].visible};
-    return shown;
-}
+PlayFieldDamage::PlayFieldDamage(const ZeltorForm& form) : last_(playFieldLayers(form)) {}
 
 const std::vector<QRect>& PlayFieldDamage::changes(const ZeltorForm& form) {
-    const Snapshot now = snapshot(form);
+    const PlayFieldLayers now = playFieldLayers(form);
     damaged_.clear();
     for (std::size_t i = 0; i < now.size(); ++i) {
-        const Shown& before = last_[i];
-        const Shown& after = now[i];
-        if (before.visible == after.visible && (!after.visible || before.rect == after.rect))
+        const PlayFieldLayer& before = last_[i];
+        const PlayFieldLayer& after = now[i];
+        if (before.visible == after.visible && (!after.visible || before.place == after.place))
             continue;
-        if (before.visible) damaged_.push_back(before.rect);
-        if (after.visible) damaged_.push_back(after.rect);
+        if (before.visible) damaged_.push_back(before.place);
+        if (after.visible) damaged_.push_back(after.place);
     }
     last_ = now;
     return damaged_;

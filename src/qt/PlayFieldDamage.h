@@ -4,7 +4,6 @@
 
 #include <QRect>
 
-#include <array>
 #include <vector>
 
 namespace zeltor {
@@ -23,15 +22,8 @@ public:
     const std::vector<QRect>& changes(const ZeltorForm& form);
 
 private:
-    struct Shown {
-        QRect rect;
-        bool visible = false;
-    };
-    using Snapshot = std::array<Shown, kPlayFieldLayers>;
-
-    static Snapshot snapshot(const ZeltorForm& form);
-
-    Snapshot last_;
+    // What showed after the last call.
+    PlayFieldLayers last_;
     std::vector<QRect> damaged_;
 };
 
