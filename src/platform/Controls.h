@@ -1,11 +1,18 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 
 namespace zeltor {
 
 // Places and sizes are in twips, 15 to a pixel.
 inline constexpr int kTwipsPerPixel = 15;
+
+// Every stored place is a whole number of pixels; a sprite's single-precision position snaps
+// to the pixel at its left or top, so a sprite never straddles two pixels.
+inline int twipsToPixels(float twips) {
+    return static_cast<int>(std::floor(twips / static_cast<float>(kTwipsPerPixel)));
+}
 
 // A lightweight picture control inside the play field. Its position is single-precision twips
 // from the top-left of the play field's inner area; it reads back exactly what was last written,

@@ -5,15 +5,7 @@
 
 #include <QRect>
 
-#include <cmath>
-
 namespace zeltor {
-
-// Every stored place is a whole number of pixels; a sprite's single-precision position snaps
-// to the pixel at its left or top, so a sprite never straddles two pixels.
-inline int twipsToPixels(float twips) {
-    return static_cast<int>(std::floor(twips / static_cast<float>(kTwipsPerPixel)));
-}
 
 inline QRect pixelRect(const design::Place& place) {
     return {place.left / kTwipsPerPixel, place.top / kTwipsPerPixel, place.width / kTwipsPerPixel,

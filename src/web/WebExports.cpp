@@ -31,12 +31,6 @@ WebSession::Micros micros(double now) {
     return static_cast<WebSession::Micros>(std::llround(now));
 }
 
-// A sprite's single-precision position snaps to the pixel at its left or top.
-std::int32_t pixels(float twips) {
-    return static_cast<std::int32_t>(
-        std::floor(twips / static_cast<float>(zeltor::kTwipsPerPixel)));
-}
-
 void control(zeltor::script::JsonWriter& json, const char* name, const char* kind,
              const zeltor::design::Control& stored, const std::string& text) {
     json.beginObject();
@@ -174,8 +168,8 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* zeltor_view() {
     std::size_t at = 2;
     const auto sprite = [&](const zeltor::Image& image) {
         view[at++] = image.Visible ? 1 : 0;
-        view[at++] = pixels(image.Left);
-        view[at++] = pixels(image.Top);
+        view[at++] = zeltor::twipsToPixels(image.Left);
+        view[at++] = zeltor::twipsToPixels(image.Top);
     };
     sprite(form.imgShip);
     sprite(form.imgBeem);
