@@ -24,9 +24,7 @@ rounds=${ROUNDS:-3}
 presses=${PRESSES:-300}
 targets=${TARGETS:-"zeltor tickprobe floor"}
 probe=$build/bench/zeltor-keyprobe
-for tool in "$build/zeltor" "$build/bench/zeltor-tickprobe" "$build/bench/zeltor-floor" "$probe"; do
-    [ -x "$tool" ] || die "no $tool (make bench builds it)"
-done
+need_built "$build/zeltor" "$build/bench/zeltor-tickprobe" "$build/bench/zeltor-floor" "$probe"
 
 # NAME -> how it starts, its window's title, where the ship (the sprite) stands at the start
 # of a game in the window's client area.

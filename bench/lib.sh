@@ -23,6 +23,14 @@ die() {
     exit 1
 }
 
+# need_built PROGRAM...: dies unless each is there to run.
+need_built() {
+    local program
+    for program in "$@"; do
+        [ -x "$program" ] || die "no $program (make bench builds it)"
+    done
+}
+
 source "$(dirname "${BASH_SOURCE[0]}")/../tools/xserver.sh"
 # Fine polling: the time to the window on screen is one of the figures.
 POLL_INTERVAL=0.005

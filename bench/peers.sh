@@ -28,9 +28,7 @@ rounds=${ROUNDS:-3}
 span=${SPAN:-20}
 programs=${PROGRAMS:-"zeltor-playing zeltor-stopped zeltor-ratio2 zeltor-noshm xgalaga kspaceduel floor witness witness-ratio2 witness-noshm witness-noshm-ratio2 witness-two witness-two-ratio2 witness-raster witness-controls"}
 launcher=$build/bench/zeltor-maplaunch
-for tool in "$build/zeltor" "$launcher" "$build/bench/zeltor-witness" "$build/bench/zeltor-floor"; do
-    [ -x "$tool" ] || die "no $tool (make bench builds it)"
-done
+need_built "$build/zeltor" "$launcher" "$build/bench/zeltor-witness" "$build/bench/zeltor-floor"
 
 # The peers, from Debian, when they are missing.
 missing=""

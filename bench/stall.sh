@@ -10,7 +10,7 @@ build=${1:-$root/build-bench}
 probe=$build/bench/zeltor-tickprobe
 stalls=${STALLS:-3}
 stall_s=${STALL_S:-2}
-[ -x "$probe" ] || die "no probe at $probe (make bench builds it)"
+need_built "$probe"
 
 log=$WORK/probe.log
 last_ms() {

@@ -16,7 +16,7 @@ game=$build/zeltor
 rounds=${ROUNDS:-3}
 span=${SPAN:-10}
 loads=${LOADS:-5}
-[ -x "$game" ] || die "no game at $game (make bench builds it)"
+need_built "$game"
 [ -f "$root/build-web/page/index.html" ] || die "no page in build-web/page (make web builds it)"
 [ -d "$root/node_modules/playwright-core" ] || die "no playwright-core (npm ci installs it)"
 web() {

@@ -18,8 +18,7 @@ runs=${RUNS:-3}
 cpu_s=${CPU_S:-10}
 rate_runs=${RATE_RUNS:-3}
 rate_s=${RATE_S:-10}
-[ -x "$game" ] || die "no game at $game (make bench builds it)"
-[ -x "$probe" ] || die "no probe at $probe (make bench builds it)"
+need_built "$game" "$probe"
 
 machine
 start_x
