@@ -95,11 +95,21 @@ function sprites(view) {
         { visible: view[2 + 3 * i] === 1, left: view[3 + 3 * i], top: view[4 + 3 * i] }]));
 }
 
+// A game under way: once the last one is over (the wandering enemies may crash the ship three
+// times while a test steers it), S starts the next.
+async function inGame(page) {
+    await until("the end of a crash", async () => !(await state(page)).CrushFlag);
+    if (!(await state(page)).GameoverFlag) return;
+    await page.keyboard.press("KeyS");
+    await until("a new game", async () => !(await state(page)).GameoverFlag);
+}
+
 // Holds `key` down until the ship's `axis` (Left or Top) stops changing, then lets it go. A crash
-// freezes the ship and puts it back at its start: then again, once the crash is over.
+// freezes the ship and puts it back at its start: then again, once the crash is over, in a new
+// game if that was the last ship.
 async function steerToBound(page, key, axis) {
     return until(`the ship to stop at a bound with ${key}`, async () => {
-        await until("the end of a crash", async () => !(await state(page)).CrushFlag);
+        await inGame(page);
         await page.keyboard.down(key);
         let last = null;
         let still = 0;
@@ -116,4 +126,4 @@ async function steerToBound(page, key, axis) {
     }, 120);
 }
 
-module.exports = { kSpriteNames, open, serve, state, painted, sprites, steerToBound, until, webBuild };
+module.exports = { kSpriteNames, inGame, open, serve, state, painted, sprites, steerToBound, until, webBuild };

@@ -5,7 +5,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { open, painted, sprites, state, steerToBound, until } = require("./page.js");
+const { inGame, open, painted, sprites, state, steerToBound, until } = require("./page.js");
 
 // Every picture is drawn in these flat colours, and the notice in pure red: a pixel of any other
 // colour is a blend of neighbours.
@@ -37,6 +37,7 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
         // A beam in flight shows as its red bar framed in white, each picture pixel a 2 x 2 block,
         // wherever no enemy or explosion covers it.
         await until("a beam in the canvas pixels", async () => {
+            await inGame(page);
             if (!(await state(page)).BeemFlag) await page.keyboard.press("Space");
             const shot = await painted(page, 1);
             const beem = sprites(shot.view).beem;
@@ -48,9 +49,11 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
             return shot.colours["255,0,0"] === 30 * 4 && shot.colours["255,255,255"] === 25 * 4;
         });
 
-        // Up among the arriving enemies, firing all the while: hits, then three crashes (which
-        // may come before the ship is at the top). A game without a hit beats no high score;
-        // then another.
+        // Firing all the while from low down, where every beam rises through the whole field,
+        // until a hit; then up among the arriving enemies for the three crashes. A game without a
+        // hit beats no high score: then another. (A game the steering above had to start again
+        // may have set a high score already.)
+        const before = Number(await page.inputValue("#txtHiscore")) || 0;
         let score = 0;
         for (let game = 0; game < 5 && score === 0; ++game) {
             if (game > 0) await page.keyboard.press("KeyS");
@@ -58,7 +61,7 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
                 const now = await state(page);
                 if (now.GameoverFlag) return true;
                 // Each crash puts the ship back at its start, stopped: up again.
-                if (!now.CrushFlag && now.ShipDY === 0 && now.imgShip.Top > 40) {
+                if (now.Score > 0 && !now.CrushFlag && now.ShipDY === 0 && now.imgShip.Top > 40) {
                     await page.keyboard.up("ArrowUp");
                     await page.keyboard.down("ArrowUp");
                 }
@@ -74,17 +77,18 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
             return shot.view[1] === 1 && shot.colours["255,0,0"] > 500 * 4 && shot;
         });
         for (const colour of Object.keys(notice.colours)) assert.ok(kPalette.has(colour), `blended pixel ${colour}`);
-        assert.equal(await page.inputValue("#txtHiscore"), String(score));
+        const best = Math.max(before, score);
+        assert.equal(await page.inputValue("#txtHiscore"), String(best));
 
         await page.click("#cmdStart");
         const next = await until("a game after START", async () => {
             const now = await state(page);
             return !now.GameoverFlag && now;
         });
-        assert.equal(next.Hiscore, score, "the new game reads the high score from its box");
+        assert.equal(next.Hiscore, best, "the new game reads the high score from its box");
         assert.equal(await page.inputValue("#txtScore"), "0");
         assert.equal(await page.inputValue("#txtShipleft"), "3");
-        assert.equal(await page.inputValue("#txtHiscore"), String(score));
+        assert.equal(await page.inputValue("#txtHiscore"), String(best));
         await until("GAME OVER gone", async () => (await painted(page, [80, 168, 281, 65])).view[1] === 0);
         assert.equal(await page.evaluate(() => document.activeElement.id), "Picture1",
             "a click leaves the focus on the play field");
