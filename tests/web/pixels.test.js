@@ -4,7 +4,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { open, state, until } = require("./page.js");
+const { inGame, open, state, until } = require("./page.js");
 
 const kPalette = ["0,0,0", "255,255,255", "255,0,0", "255,255,0", "0,255,0", "0,0,255",
     "0,255,255", "255,0,255", "128,128,64"];
@@ -43,9 +43,11 @@ for (const ratio of [1.25, 1.5]) test(`sharp and clean at a ratio of ${ratio}`, 
 
         await page.keyboard.press("KeyS");
         await until("a game", async () => !(await state(page)).GameoverFlag);
-        // Back and forth until the ship has stood at several places (a crash may freeze it a while).
+        // Back and forth until the ship has stood at several places (a crash may freeze it a while,
+        // and the last one end the game).
         const lefts = new Set();
         await until("the ship at several places", async () => {
+            await inGame(page);
             for (const key of ["ArrowLeft", "ArrowRight"]) {
                 await page.keyboard.down(key);
                 for (let i = 0; i < 6; ++i) {
