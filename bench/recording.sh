@@ -13,9 +13,7 @@ game=$build/zeltor
 sim=$build/zeltor-sim
 play_s=${PLAY_S:-60}
 runs=${RUNS:-3}
-if [ ! -x "$game" ] || [ ! -x "$sim" ]; then
-    die "no zeltor or zeltor-sim in $build (make bench builds them)"
-fi
+need_built "$game" "$sim"
 
 machine
 start_x

@@ -13,9 +13,7 @@ build=${1:-$root/build-bench}
 game=$build/zeltor
 sim=$build/zeltor-sim
 size_mb=${SIZE_MB:-200}
-if [ ! -x "$game" ] || [ ! -x "$sim" ]; then
-    die "no zeltor or zeltor-sim in $build (make bench builds them)"
-fi
+need_built "$game" "$sim"
 [ -x /usr/bin/time ] || die "no /usr/bin/time (Debian package time)"
 
 machine

@@ -27,13 +27,22 @@ const char* kindOf(mode_t mode) {
     return nullptr;
 }
 
+// The folder `name` lies in.
+std::string folderOf(const std::string& name) {
+    const std::string folder = std::filesystem::path(name).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
 // Why `name` could not be created, from open's errno.
 std::string whyNotCreated(const std::string& name, int error) {
-    if (error == ENOENT) {
-        const std::string folder = std::filesystem::path(name).parent_path().string();
-        return "the folder " + script::printable(folder.empty() ? "." : folder) + " does not exist";
-    }
+    if (error == ENOENT)
+        return "the folder " + script::printable(folderOf(name)) + " does not exist";
     return std::strerror(error);
+}
+
+// The refusal of `name` as the program says it.
+QString cannotRecord(const std::string& name, const std::string& why) {
+    return QString::fromStdString("cannot record to " + script::printable(name) + ": " + why);
 }
 
 // Opens the regular file `name` that exists, for emptying, never through a link and never
@@ -60,29 +69,22 @@ int openToReplace(const char* name, const char*& kind) {
 
 std::optional<QString> RecordingFile::refusal(const QString& path, bool replace) {
     const std::string name = QFile::encodeName(path).toStdString();
-    const auto refuse = [&](const std::string& why) {
-        return QString::fromStdString("cannot record to " + script::printable(name) + ": " + why);
-    };
     struct stat status {};
     if (::lstat(name.c_str(), &status) != 0) {
-        if (errno == ENOENT) {
-            const std::string folder = std::filesystem::path(name).parent_path().string();
-            if (::stat(folder.empty() ? "." : folder.c_str(), &status) != 0)
-                return refuse(whyNotCreated(name, errno));
-        }
+        if (errno == ENOENT && ::stat(folderOf(name).c_str(), &status) != 0)
+            return cannotRecord(name, whyNotCreated(name, errno));
         return std::nullopt;
     }
-    if (const char* kind = kindOf(status.st_mode)) return refuse(kind);
-    if (!replace) return refuse("it exists (--force replaces it)");
+    if (const char* kind = kindOf(status.st_mode)) return cannotRecord(name, kind);
+    if (!replace) return cannotRecord(name, "it exists (--force replaces it)");
     return std::nullopt;
 }
 
 std::unique_ptr<RecordingFile> RecordingFile::open(const QString& path, bool replace,
                                                    QString& error) {
     const std::string name = QFile::encodeName(path).toStdString();
-    const std::string shown = script::printable(name);
     const auto refuse = [&](const std::string& why) {
-        error = QString::fromStdString("cannot record to " + shown + ": " + why);
+        error = cannotRecord(name, why);
         return nullptr;
     };
     // O_EXCL creates the file or fails, in one step, and never follows a link, not even a
@@ -101,7 +103,7 @@ std::unique_ptr<RecordingFile> RecordingFile::open(const QString& path, bool rep
         if (kind) return refuse(kind);
         if (fd < 0) return refuse(std::strerror(errno));
     }
-    return std::unique_ptr<RecordingFile>(new RecordingFile(fd, shown));
+    return std::unique_ptr<RecordingFile>(new RecordingFile(fd, script::printable(name)));
 }
 
 RecordingFile::~RecordingFile() {

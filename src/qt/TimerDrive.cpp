@@ -1,6 +1,7 @@
 #include "qt/TimerDrive.h"
 
 #include "qt/AlarmWait.h"
+#include "script/ServeCommand.h"
 
 #include <utility>
 
@@ -31,21 +32,12 @@ void TimerDrive::stop() {
     alarm_.stop();
 }
 
-void TimerDrive::serve(TimerService::Micros at) {
-    serve_(at);
-}
-
 void TimerDrive::catchUp() {
-    serve(elapsed());
+    serve_(elapsed());
 }
 
 void TimerDrive::ring() {
-    // A little late, the clock is taken to stand at the planned instant, so every event due by
-    // then is less than a period late and keeps its own due instant; a full tick late is a
-    // stall, served at the real now.
-    const TimerService::Micros now = elapsed();
-    const bool onTime = planned_ && now - *planned_ < TimerService::kShortestPeriod;
-    serve(onTime ? *planned_ : now);
+    serve_(script::ringInstant(planned_, elapsed()));
     rearm();
 }
 

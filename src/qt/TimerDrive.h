@@ -49,8 +49,6 @@ public:
     int remainingMs() const { return alarm_.remainingTime(); }
 
 private:
-    // Hands the serve at `at` to the owner.
-    void serve(TimerService::Micros at);
     void ring();
 
     const TimerService& service_;

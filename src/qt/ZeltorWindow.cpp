@@ -231,9 +231,13 @@ std::string ZeltorWindow::stateJson() const {
 }
 
 bool ZeltorWindow::play(const script::Command& command) {
+    run(command);
+    return showOutcome();
+}
+
+void ZeltorWindow::run(const script::Command& command) {
     applying_(command);
     script::apply(game_, command);
-    return showOutcome();
 }
 
 void ZeltorWindow::syncView() {
@@ -258,11 +262,7 @@ void ZeltorWindow::closeEvent(QCloseEvent* event) {
     // Closed from the frame (or by a signal, or by another program): the window unloads as at
     // CLOSE, and a recording says so, so that its replay ends here too. Not through play(),
     // which would close the window again.
-    if (!game_.form.unloaded()) {
-        const script::Command unload = script::Unload{};
-        applying_(unload);
-        script::apply(game_, unload);
-    }
+    if (!game_.form.unloaded()) run(script::Unload{});
     event->accept();
 }
 

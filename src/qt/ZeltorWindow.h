@@ -78,6 +78,8 @@ private:
     // The one way in for every command: to the recording, if any, then to the rules; then the
     // outcome shows. Whether the window is still open.
     bool play(const script::Command& command);
+    // play() without the outcome: to the recording, then to the rules.
+    void run(const script::Command& command);
     // A key or click of the player, which the pace lets in (or not).
     void fromPlayer(const script::Command& command) { fromPlayer_(command); }
 

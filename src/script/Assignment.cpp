@@ -50,13 +50,9 @@ std::int16_t needSlot(const Target& target) {
     return *target.slot;
 }
 
-[[noreturn]] void wrongWords(std::string_view usage) {
-    throw ScriptError("wrong number of words: expected '" + std::string(usage) + "'");
-}
-
 // The one word after NAME.
 std::string_view valueWord(const ScriptLine& line, std::string_view usage) {
-    if (line.words().size() != 3) wrongWords(usage);
+    if (line.words().size() != 3) throw wrongWords(usage);
     return line.words()[2];
 }
 
@@ -117,7 +113,7 @@ Write controlAssignment(const Target& target, const ScriptLine& line, std::strin
     }
     if (const NamedTextBox* named = findNamed(kTextBoxes, target.base);
         named && target.property == "Text") {
-        if (line.words().size() < 2) wrongWords(usage);
+        if (line.words().size() < 2) throw wrongWords(usage);
         const std::string text(line.restAfter(2));
         if (!isUtf8(text)) throw ScriptError("the text is not valid UTF-8");
         const auto box = named->box;
@@ -150,7 +146,7 @@ Write resolve(const Target& target, const ScriptLine& line, std::string_view usa
 } // namespace
 
 Assign readAssignment(const ScriptLine& line, std::string_view usage) {
-    if (line.words().size() < 2) wrongWords(usage);
+    if (line.words().size() < 2) throw wrongWords(usage);
     Write write = resolve(readTarget(line.words()[1]), line, usage);
     // As written: one word, or a Text's whole rest of the line.
     return {std::move(write), std::string(line.words()[1]), std::string(line.restAfter(2))};

@@ -16,8 +16,7 @@ namespace {
 
 // The words after the command, exactly `count` of them.
 void expectWords(const ScriptLine& line, std::size_t count, std::string_view usage) {
-    if (line.words().size() != count + 1)
-        throw ScriptError("wrong number of words: expected '" + std::string(usage) + "'");
+    if (line.words().size() != count + 1) throw wrongWords(usage);
 }
 
 std::int16_t readKey(const ScriptLine& line, std::string_view usage) {
@@ -42,7 +41,7 @@ Fire readFire(const ScriptLine& line) {
 }
 
 QueueDraws readDraws(const ScriptLine& line) {
-    if (line.words().size() < 2) throw ScriptError("wrong number of words: expected 'rand R...'");
+    if (line.words().size() < 2) throw wrongWords("rand R...");
     QueueDraws queue;
     for (std::size_t i = 1; i < line.words().size(); ++i)
         queue.draws.push_back(readDraw(line.words()[i]));

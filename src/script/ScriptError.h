@@ -37,4 +37,9 @@ private:
     std::string message_;
 };
 
+// A line with too many or too few words for its command, whose form is `usage`.
+inline ScriptError wrongWords(std::string_view usage) {
+    return ScriptError("wrong number of words: expected '" + std::string(usage) + "'");
+}
+
 } // namespace zeltor::script

@@ -34,7 +34,6 @@ std::optional<Command> ScriptReader::next() {
 }
 
 void ScriptReader::checkClock(const Command& command, Micros micros) {
-    constexpr Micros kLongestAdvance = kLongestAdvanceMs * TimerService::kMicrosPerMs;
     if (std::holds_alternative<Advance>(command) && micros > kLongestAdvance)
         throw ScriptError(formatCommand(command) + " is longer than a day, " +
                           std::to_string(kLongestAdvanceMs) + " ms");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TimerService.h"
 #include "script/Command.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace zeltor::script {
 // neither ever holds more than one line of the script.
 class ScriptReader {
 public:
-    using Micros = std::int64_t;
+    using Micros = TimerService::Micros;
 
     // One advance goes no further than a virtual day, which a whole game of it plays in well
     // under a second, so that every line ends soon; a stall raises each timer once, whatever its
@@ -24,6 +25,7 @@ public:
     // fuzzer sets a smaller limit so that no input takes long.
     static constexpr std::int64_t kLongestAdvanceMs = 86'400'000;
     static constexpr std::int64_t kLongestClockMs = 1000 * kLongestAdvanceMs;
+    static constexpr Micros kLongestAdvance = kLongestAdvanceMs * TimerService::kMicrosPerMs;
 
     explicit ScriptReader(std::istream& script, std::int64_t clockLimitMs = kLongestClockMs);
 

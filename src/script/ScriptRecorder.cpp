@@ -38,9 +38,9 @@ void ScriptRecorder::write(const Command& command) {
 
 void ScriptRecorder::catchUp() {
     // A window left open for days while no game ran: a day a line, as the runner takes them.
-    constexpr Micros kLongestAdvance = ScriptReader::kLongestAdvanceMs * TimerService::kMicrosPerMs;
-    for (; span_ > kLongestAdvance; span_ -= kLongestAdvance)
-        write(Advance{kLongestAdvance});
+    constexpr Micros kLongest = ScriptReader::kLongestAdvance;
+    for (; span_ > kLongest; span_ -= kLongest)
+        write(Advance{kLongest});
     if (span_ == 0) return;
     write(Advance{span_});
     span_ = 0;

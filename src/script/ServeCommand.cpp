@@ -10,4 +10,10 @@ Command serveCommand(const TimerService& timers, TimerService::Micros at) {
     return Advance{step};
 }
 
+TimerService::Micros ringInstant(std::optional<TimerService::Micros> planned,
+                                 TimerService::Micros rang) {
+    const bool onTime = planned && rang - *planned < TimerService::kShortestPeriod;
+    return onTime ? *planned : rang;
+}
+
 } // namespace zeltor::script

@@ -57,10 +57,7 @@ void WebSession::ring(Micros now) {
                 return !unloaded();
             },
             [this] { dumps_.push_back(stateJson()); });
-    // A little late, the clock is taken to stand at the planned instant, so every event due by
-    // then keeps its own due instant; a full tick late is a stall, served at the real now.
-    const bool onTime = planned_ && now - *planned_ < TimerService::kShortestPeriod;
-    serve(onTime ? *planned_ : now);
+    serve(script::ringInstant(planned_, now));
 }
 
 std::optional<WebSession::Micros> WebSession::wakeTime() {

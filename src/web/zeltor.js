@@ -71,6 +71,8 @@
     // The sprites as zeltor_view lists them, back to front, each with its picture.
     const kSprites = ["ship", "beem", "enemy", "enemy", "enemy", "enemy", "enemy", "enemybom", "shipbom"];
     const kNoticeAfter = 6; // "GAME OVER" lies in front of the enemies, behind the explosions
+    // The text boxes as zeltor_text numbers them.
+    const kBoxes = ["txtHiscore", "txtScore", "txtShipleft"];
 
     let core = null;
     let design = null;
@@ -267,7 +269,7 @@
 
     // The boxes' texts, and the play field when it changed.
     function syncView() {
-        ["txtHiscore", "txtScore", "txtShipleft"].forEach((name, box) => {
+        kBoxes.forEach((name, box) => {
             const value = text(core._zeltor_text(box));
             // Only a new text: setting the same again would drop the reader's selection.
             if (controls[name].value !== value) controls[name].value = value;
@@ -336,10 +338,15 @@
         notice.textContent = message;
     }
 
-    function begin(start) {
+    // Neither the alarm nor a paint is to come.
+    function cancelPending() {
         if (alarm) clearTimeout(alarm);
         if (frame) cancelAnimationFrame(frame);
         alarm = frame = 0;
+    }
+
+    function begin(start) {
+        cancelPending();
         held = [];
         origin = performance.now();
         start();
@@ -347,7 +354,7 @@
         shown = null;
         ended.hidden = true;
         form.hidden = false;
-        for (const name of ["txtHiscore", "txtScore", "txtShipleft"]) controls[name].value = "";
+        for (const name of kBoxes) controls[name].value = "";
         // A replay records nothing of its own to download.
         document.getElementById("download").disabled = core._zeltor_replaying() === 1;
         syncView();
@@ -364,9 +371,7 @@
     // CLOSE: the game is gone; the page says so and offers to start it again.
     function end() {
         running = false;
-        if (alarm) clearTimeout(alarm);
-        if (frame) cancelAnimationFrame(frame);
-        alarm = frame = 0;
+        cancelPending();
         form.hidden = true;
         ended.hidden = false;
         document.getElementById("restart").focus();
