@@ -7,6 +7,7 @@
 #include "script/Quoted.h"
 #include "script/RecordingReader.h"
 #include "script/ScriptError.h"
+#include "script/ScriptFile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -58,13 +58,7 @@ std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& pa
 bool openReplay(const QString& path, Launch& launch) {
     const std::string name = QFile::encodeName(path).toStdString();
     auto file = std::make_unique<std::ifstream>();
-    std::error_code ignored;
-    // A folder opens as a stream that fails at its first read: named for what it is instead.
-    if (std::filesystem::is_directory(name, ignored))
-        errno = EISDIR;
-    else
-        file->open(name, std::ios::binary);
-    if (!file->is_open()) {
+    if (!script::openScript(*file, name)) {
         std::cerr << "zeltor: cannot open " << script::printable(name) << ": "
                   << std::strerror(errno) << '\n';
         return false;

@@ -267,14 +267,13 @@
         }
     }
 
-    // The boxes' texts, and the play field when it changed.
-    function syncView() {
+    // The boxes' texts, and the play field when it changed; `state` is the view as it is now.
+    function syncView(state = view()) {
         kBoxes.forEach((name, box) => {
             const value = text(core._zeltor_text(box));
             // Only a new text: setting the same again would drop the reader's selection.
             if (controls[name].value !== value) controls[name].value = value;
         });
-        const state = view();
         const status = form.querySelector(".gameover");
         const gameover = state[1] ? controls.lblGameover.text : "";
         if (status.textContent !== gameover) status.textContent = gameover;
@@ -305,8 +304,9 @@
     function raise(event) {
         if (!running) return;
         event();
-        if (view()[0]) return end();
-        syncView();
+        const state = view();
+        if (state[0]) return end();
+        syncView(state);
         rearm();
     }
 

@@ -1,13 +1,13 @@
 // zeltor-sim [SCRIPT]: plays a scenario script (from SCRIPT, or standard input for - or without
 // one) through the game's rules on a virtual clock and prints each dump of the state as JSON.
 #include "script/Quoted.h"
+#include "script/ScriptFile.h"
 #include "script/ScriptRunner.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -53,14 +53,8 @@ int refuse(const std::string& what) {
 // The script to play, from its file or (without a path) from standard input.
 int play(const std::optional<std::string>& path) {
     std::ifstream file;
-    if (path) {
-        std::error_code ignored;
-        if (std::filesystem::is_directory(*path, ignored))
-            errno = EISDIR;
-        else
-            file.open(*path);
-        if (!file.is_open()) return fail(ScriptRunner::kExitBadScript, "open " + *path, errno);
-    }
+    if (path && !zeltor::script::openScript(file, *path))
+        return fail(ScriptRunner::kExitBadScript, "open " + *path, errno);
     std::istream& script = path ? static_cast<std::istream&>(file) : std::cin;
     const std::string name = path ? *path : "standard input";
     // The runner's message about a bad line goes out after the program's name.
