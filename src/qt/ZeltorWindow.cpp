@@ -127,6 +127,10 @@ ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
             [this](std::int16_t keyCode, std::int16_t) { fromPlayer(script::KeyDown{keyCode}); });
     connect(&preview_, &KeyPreview::keyUp, this,
             [this](std::int16_t keyCode, std::int16_t) { fromPlayer(script::KeyUp{keyCode}); });
+    connect(&pads_, &Gamepads::keyDown, this,
+            [this](std::int16_t keyCode) { fromPlayer(script::KeyDown{keyCode}); });
+    connect(&pads_, &Gamepads::keyUp, this,
+            [this](std::int16_t keyCode) { fromPlayer(script::KeyUp{keyCode}); });
 
     // The game's Load has run; the view shows what it left.
     syncView();

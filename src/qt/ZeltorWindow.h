@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "platform/RandomSource.h"
 #include "qt/DestroyedWindowWatch.h"
+#include "qt/Gamepads.h"
 #include "qt/KeyPreview.h"
 #include "qt/LockedBox.h"
 #include "qt/PlayField.h"
@@ -45,6 +46,8 @@ public:
     // The window's timers and the real clock that drives them, for tests and measurements.
     const TimerService& timers() const { return game_.timers; }
     const TimerDrive& drive() const { return drive_; }
+    // The gamepads, whose keys take the keyboard's way in.
+    Gamepads& pads() { return pads_; }
 
     // Shows the control model's current state: the boxes' texts and the play field.
     void syncView();
@@ -100,6 +103,7 @@ private:
     std::function<void(const script::Command&)> applying_;
     std::function<void()> closing_;
     KeyPreview preview_;
+    Gamepads pads_;
     SteeringKeyGuard steeringGuard_;
     DestroyedWindowWatch destroyedWatch_{*this};
 

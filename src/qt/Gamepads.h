@@ -1,0 +1,60 @@
+#pragma once
+
+#include "qt/Gamepad.h"
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct udev;
+struct udev_monitor;
+
+namespace zeltor {
+
+// Every gamepad on the machine while the program runs, as udev finds them: those there at the
+// start, and each one plugged in or pulled out later, heard on udev's monitor socket. The keys
+// of all of them come out of keyDown and keyUp. Nothing here wakes the program unless a device
+// comes, goes or speaks: no pad, no wake.
+class Gamepads : public QObject {
+    Q_OBJECT
+
+public:
+    // With `watch` false the machine's devices are left alone: only attach() adds pads.
+    explicit Gamepads(bool watch = true, QObject* parent = nullptr);
+    ~Gamepads() override;
+    Gamepads(const Gamepads&) = delete;
+    Gamepads& operator=(const Gamepads&) = delete;
+
+    // A pad read from `fd`, which it takes over: an evdev device's, or any stream of its event
+    // records. `name` tells which device it is when it goes.
+    Gamepad& attach(int fd, PadLayout layout, Gamepad::Range stick, const QString& name = {});
+
+    // Opens the evdev device at `path` as a pad, its layout and the stick's range as the kernel
+    // reports them. Whether it is one now.
+    bool open(const QString& path);
+
+    std::size_t count() const { return pads_.size(); }
+
+signals:
+    void keyDown(std::int16_t keyCode);
+    void keyUp(std::int16_t keyCode);
+
+private:
+    void monitorReady();
+    void remove(const QString& name);
+
+    struct Attached {
+        QString name;
+        std::unique_ptr<Gamepad> pad;
+    };
+    std::vector<Attached> pads_;
+    udev* udev_ = nullptr;
+    udev_monitor* monitor_ = nullptr;
+    std::unique_ptr<QSocketNotifier> monitorNotifier_;
+};
+
+} // namespace zeltor
