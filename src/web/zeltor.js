@@ -315,16 +315,21 @@
         const code = virtualKey(e.code);
         if (code === undefined) return;
         if (kGameKeys.has(code)) e.preventDefault();
+        playerKey(down, code);
+        // As on the desktop, the form sees the space bar first, then a focused button is pressed
+        // by its release; the browser's own press is held back with the page's scrolling.
+        if (!down && code === kSpace && (e.target === controls.cmdStart || e.target === controls.cmdClose))
+            e.target.click();
+    }
+
+    // The player's key, from the keyboard or from any other input that gives its keys.
+    function playerKey(down, code) {
         if (down) {
             if (!held.includes(code)) held.push(code);
         } else {
             held = held.filter((c) => c !== code);
         }
         raise(() => core._zeltor_key(down ? 1 : 0, code, now()));
-        // As on the desktop, the form sees the space bar first, then a focused button is pressed
-        // by its release; the browser's own press is held back with the page's scrolling.
-        if (!down && code === kSpace && (e.target === controls.cmdStart || e.target === controls.cmdClose))
-            e.target.click();
     }
 
     // Losing the focus releases every held key, as the desktop's key preview does.
@@ -452,6 +457,8 @@
         document.title = design.caption;
         buildForm();
         play();
+        // The touch controls and gamepads (touch.js, gamepad.js) give their keys the same way.
+        for (const attach of window.zeltorInputs || []) attach(playerKey);
         document.documentElement.dataset.ready = "true";
     });
 })();

@@ -22,7 +22,8 @@ function findChromium() {
 
 // A browser with its own empty profile, removed again when it closes. Playwright starts it
 // with --no-sandbox itself.
-async function launch(extraArgs = []) {
+// `options` adds to the context's own (a touch screen: { hasTouch: true, isMobile: true }).
+async function launch(extraArgs = [], options = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zeltor-chromium-"));
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: findChromium(),
@@ -31,6 +32,7 @@ async function launch(extraArgs = []) {
         args: ["--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             ...extraArgs],
+        ...options,
     });
     const close = context.close.bind(context);
     context.close = async () => {

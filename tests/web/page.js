@@ -39,9 +39,12 @@ async function serve() {
     return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
 }
 
-// A fresh browser with the page loaded and its game ready, at the given device pixel ratio.
-async function open({ ratio = 1, url = null, viewport = { width: 800, height: 600 }, init = null } = {}) {
-    const browser = await launch([`--force-device-scale-factor=${ratio}`]);
+// A fresh browser with the page loaded and its game ready, at the given device pixel ratio; with
+// `touch`, on a phone's touch screen.
+async function open({ ratio = 1, url = null, viewport = { width: 800, height: 600 }, init = null,
+    touch = false } = {}) {
+    const browser = await launch([`--force-device-scale-factor=${ratio}`],
+        touch ? { hasTouch: true, isMobile: true } : {});
     const page = browser.pages()[0] || (await browser.newPage());
     await page.setViewportSize(viewport);
     const errors = [];

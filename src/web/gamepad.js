@@ -1,0 +1,87 @@
+// Gamepads in the page, through the Gamepad API: on the standard mapping the d-pad and the left
+// stick (past its dead zone) hold the arrows, the bottom face button holds the space bar and
+// Start holds S; every change is the key the keyboard would give, through the page's one way in
+// for the player. The browser tells of pads but not of their moves, so the page reads them once
+// an animation frame, and only while a pad is connected: with none, it schedules nothing.
+"use strict";
+
+(() => {
+    const kLeft = 0x25;
+    const kUp = 0x26;
+    const kRight = 0x27;
+    const kDown = 0x28;
+    const kSpace = 0x20;
+    const kS = 0x53;
+    // Half the stick's travel either side of its middle steers nowhere: worn sticks rest
+    // off-centre, and a thumb moving along one axis wanders on the other.
+    const kDeadZone = 0.5;
+    // The standard mapping's buttons.
+    const kBottom = 0;
+    const kStart = 9;
+    const kDpadUp = 12;
+    const kDpadDown = 13;
+    const kDpadLeft = 14;
+    const kDpadRight = 15;
+
+    // The keys one pad holds now.
+    function keysOf(pad) {
+        const pressed = (i) => Boolean(pad.buttons[i] && pad.buttons[i].pressed);
+        const x = pad.axes[0] || 0;
+        const y = pad.axes[1] || 0;
+        const keys = [];
+        if (pressed(kDpadLeft) || x <= -kDeadZone) keys.push(kLeft);
+        if (pressed(kDpadUp) || y <= -kDeadZone) keys.push(kUp);
+        if (pressed(kDpadRight) || x >= kDeadZone) keys.push(kRight);
+        if (pressed(kDpadDown) || y >= kDeadZone) keys.push(kDown);
+        if (pressed(kBottom)) keys.push(kSpace);
+        if (pressed(kStart)) keys.push(kS);
+        return keys;
+    }
+
+    function connectedPads() {
+        const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+        return pads.filter((pad) => pad && pad.connected);
+    }
+
+    window.zeltorInputs = window.zeltorInputs || [];
+    window.zeltorInputs.push((press) => {
+        const root = document.documentElement;
+        const down = new Set();
+        let frame = 0;
+
+        function poll() {
+            frame = 0;
+            const pads = connectedPads();
+            const wanted = new Set();
+            for (const pad of pads) for (const code of keysOf(pad)) wanted.add(code);
+            // Releases first, so that a turn from left to right never holds both at once.
+            for (const code of [...down]) {
+                if (!wanted.has(code)) {
+                    down.delete(code);
+                    press(false, code);
+                }
+            }
+            for (const code of wanted) {
+                if (!down.has(code)) {
+                    down.add(code);
+                    press(true, code);
+                    // In use: the touch controls make way.
+                    root.dataset.gamepad = "in-use";
+                }
+            }
+            if (pads.length) frame = requestAnimationFrame(poll);
+            else if (root.dataset.gamepad) delete root.dataset.gamepad;
+        }
+        function watch() {
+            if (!frame) frame = requestAnimationFrame(poll);
+        }
+        addEventListener("gamepadconnected", watch);
+        // The last poll lets go of what the pad held, and stops once none is left.
+        addEventListener("gamepaddisconnected", () => {
+            if (frame) cancelAnimationFrame(frame);
+            poll();
+        });
+        // A pad connected before the page was ready.
+        if (connectedPads().length) watch();
+    });
+})();

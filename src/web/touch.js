@@ -1,0 +1,177 @@
+// Touch controls beside the window, for a phone or a tablet: a d-pad that holds the arrows
+// (two at once on a diagonal, and the thumb may slide from one direction to another), a fire
+// button for the space bar and a start button for S. Every press is the key the keyboard would
+// give, through the page's one way in for the player, so the game and its recordings cannot
+// tell them apart. Shown where the primary pointer is coarse or the device can touch, hidden
+// while a gamepad is in use; several fingers at once each hold their own control.
+"use strict";
+
+(() => {
+    const kLeft = 0x25;
+    const kUp = 0x26;
+    const kRight = 0x27;
+    const kDown = 0x28;
+    const kSpace = 0x20;
+    const kS = 0x53;
+    // The d-pad's middle, as a share of its radius, steers nowhere: a resting thumb.
+    const kPadDeadZone = 0.2;
+
+    // The arrows a point of the d-pad holds, x and y from its middle as shares of its radius:
+    // eight sectors of 45 degrees, so the diagonals hold two.
+    function arrowsAt(x, y) {
+        if (Math.hypot(x, y) < kPadDeadZone) return [];
+        const sector = Math.round(Math.atan2(y, x) / (Math.PI / 4));
+        // From the right, clockwise on the screen (y grows downwards).
+        const bySector = {
+            0: [kRight], 1: [kRight, kDown], 2: [kDown], 3: [kDown, kLeft],
+            4: [kLeft], "-4": [kLeft], "-3": [kLeft, kUp], "-2": [kUp], "-1": [kUp, kRight],
+        };
+        return bySector[sector];
+    }
+
+    function build(press) {
+        const panel = document.createElement("div");
+        panel.id = "touchControls";
+        panel.hidden = true;
+        panel.setAttribute("aria-hidden", "true");
+
+        const pad = document.createElement("div");
+        pad.id = "touchPad";
+        pad.className = "touch-control";
+        for (const [name, label] of [["up", "▲"], ["left", "◀"], ["right", "▶"], ["down", "▼"]]) {
+            const mark = document.createElement("span");
+            mark.className = `touch-arrow touch-${name}`;
+            mark.textContent = label;
+            pad.append(mark);
+        }
+        const buttons = document.createElement("div");
+        buttons.id = "touchButtons";
+        const fire = document.createElement("div");
+        fire.id = "touchFire";
+        fire.className = "touch-control touch-button";
+        fire.textContent = "FIRE";
+        const start = document.createElement("div");
+        start.id = "touchStart";
+        start.className = "touch-control touch-button";
+        start.textContent = "START";
+        buttons.append(start, fire);
+        panel.append(pad, buttons);
+
+        // Which keys each finger holds, by pointer; a key is down while any finger holds it.
+        const fingers = new Map();
+        const down = new Set();
+        function update() {
+            const wanted = new Set();
+            for (const keys of fingers.values()) for (const code of keys) wanted.add(code);
+            for (const code of [...down]) {
+                if (!wanted.has(code)) {
+                    down.delete(code);
+                    press(false, code);
+                }
+            }
+            for (const code of wanted) {
+                if (!down.has(code)) {
+                    down.add(code);
+                    press(true, code);
+                }
+            }
+            pad.dataset.holding = [kLeft, kUp, kRight, kDown].filter((c) => down.has(c)).join(" ");
+            fire.classList.toggle("held", down.has(kSpace));
+            start.classList.toggle("held", down.has(kS));
+        }
+        function padKeys(e) {
+            const box = pad.getBoundingClientRect();
+            const radius = box.width / 2;
+            return arrowsAt((e.clientX - box.left - radius) / radius, (e.clientY - box.top - box.height / 2) / radius);
+        }
+        function follow(element, keysOf) {
+            element.addEventListener("pointerdown", (e) => {
+                e.preventDefault();
+                // Its moves and its release come here even once the finger leaves the control.
+                element.setPointerCapture?.(e.pointerId);
+                fingers.set(e.pointerId, keysOf(e));
+                update();
+            });
+            element.addEventListener("pointermove", (e) => {
+                if (!fingers.has(e.pointerId)) return;
+                fingers.set(e.pointerId, keysOf(e));
+                update();
+            });
+            const lift = (e) => {
+                if (!fingers.delete(e.pointerId)) return;
+                update();
+            };
+            // A cancelled touch (the system took it: a call, a gesture) lets go as a release.
+            for (const type of ["pointerup", "pointercancel", "lostpointercapture"])
+                element.addEventListener(type, lift);
+            element.addEventListener("contextmenu", (e) => e.preventDefault());
+        }
+        follow(pad, padKeys);
+        follow(fire, () => [kSpace]);
+        follow(start, () => [kS]);
+        // Hidden, or the page put away: nothing stays held.
+        const releaseAll = () => {
+            fingers.clear();
+            update();
+        };
+        return { panel, releaseAll };
+    }
+
+    // A device whose primary pointer is coarse, or that can touch at all.
+    const coarse = matchMedia("(pointer: coarse)");
+    const canTouch = () => coarse.matches || navigator.maxTouchPoints > 0;
+
+    window.zeltorInputs = window.zeltorInputs || [];
+    window.zeltorInputs.push((press) => {
+        const { panel, releaseAll } = build(press);
+        // Into the slot the page leaves for it, if any; otherwise after the window.
+        const slot = document.getElementById("touchSlot");
+        if (slot) slot.append(panel);
+        else document.getElementById("frmZeltor").after(panel);
+        const root = document.documentElement;
+        function show() {
+            const shown = canTouch() && root.dataset.gamepad !== "in-use";
+            if (panel.hidden === !shown) return;
+            if (!shown) releaseAll();
+            panel.hidden = !shown;
+            root.classList.toggle("touch-controls", shown);
+            fit();
+        }
+        // The window at the largest scale, up to its own size, that leaves room for the
+        // controls: below it in portrait, on either side in landscape.
+        const form = document.getElementById("frmZeltor");
+        function fit() {
+            form.style.zoom = "";
+            if (panel.hidden) return;
+            // The layout viewport: a phone's browser zooms out over a page wider than the
+            // screen, and innerWidth would follow it.
+            const viewWidth = root.clientWidth;
+            const viewHeight = root.clientHeight;
+            const portrait = viewHeight >= viewWidth;
+            root.classList.toggle("touch-portrait", portrait);
+            const room = parseFloat(getComputedStyle(root).getPropertyValue("--touch-room")) || 0;
+            const margin = 16;
+            const width = viewWidth - margin - (portrait ? 0 : 2 * room);
+            const height = viewHeight - margin - (portrait ? room : 0);
+            const scale = Math.min(1, width / form.offsetWidth, height / form.offsetHeight);
+            if (scale < 1) form.style.zoom = String(scale);
+            // The whole window in view, whatever scrolled it (the play field taking the focus).
+            const box = form.getBoundingClientRect();
+            if (box.top < 0 || box.bottom > viewHeight) scrollBy(0, box.top - margin / 2);
+        }
+        coarse.addEventListener("change", show);
+        addEventListener("resize", fit);
+        // A finger on the screen shows the controls again after a gamepad.
+        addEventListener("pointerdown", (e) => {
+            if (e.pointerType !== "touch" || root.dataset.gamepad !== "in-use") return;
+            delete root.dataset.gamepad;
+            show();
+        }, true);
+        new MutationObserver(show).observe(root, { attributes: true, attributeFilter: ["data-gamepad"] });
+        addEventListener("blur", releaseAll);
+        document.addEventListener("visibilitychange", () => {
+            if (document.hidden) releaseAll();
+        });
+        show();
+    });
+})();

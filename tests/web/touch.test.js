@@ -1,0 +1,174 @@
+// Touch alone plays a game on a phone, portrait and landscape: the controls show beside or
+// below the whole window, each a thumb's size; taps and holds sent through the DevTools protocol
+// (held, moved, released, cancelled, two fingers at once) start a game, steer to both bounds,
+// hold a diagonal, fire and score. A page on a desktop shows no touch controls.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const { open, state, until } = require("./page.js");
+
+// The fingers on the screen, each by id at x, y, sent to the page as the touch screen's events:
+// every event lists the points still down, so a finger missing from it has been lifted.
+function touchScreen(page, cdp) {
+    const down = new Map();
+    const send = async (type) => cdp.send("Input.dispatchTouchEvent", {
+        type, touchPoints: [...down].map(([id, [x, y]]) => ({ id, x, y, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+    return {
+        async press(id, [x, y]) {
+            down.set(id, [x, y]);
+            await send("touchStart");
+        },
+        async move(id, [x, y]) {
+            down.set(id, [x, y]);
+            await send("touchMove");
+        },
+        async lift(id) {
+            down.delete(id);
+            await send(down.size ? "touchMove" : "touchEnd");
+        },
+        async cancel() {
+            down.clear();
+            await cdp.send("Input.dispatchTouchEvent", { type: "touchCancel", touchPoints: [] });
+        },
+        async tap(at) {
+            await this.press(99, at);
+            await this.lift(99);
+        },
+    };
+}
+
+// Where the controls are: the d-pad's middle and radius, the buttons' middles, in CSS pixels.
+async function layout(page) {
+    return page.evaluate(() => {
+        const box = (id) => {
+            const b = document.getElementById(id).getBoundingClientRect();
+            return { left: b.left, top: b.top, right: b.right, bottom: b.bottom, width: b.width, height: b.height };
+        };
+        return {
+            view: { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight },
+            scroll: { x: scrollX, y: scrollY },
+            form: box("frmZeltor"), pad: box("touchPad"), fire: box("touchFire"), start: box("touchStart"),
+        };
+    });
+}
+const middle = (b) => [b.left + b.width / 2, b.top + b.height / 2];
+// A point of the d-pad, dx and dy from its middle as shares of its radius.
+const onPad = (pad, dx, dy) => [pad.left + pad.width / 2 * (1 + dx), pad.top + pad.height / 2 * (1 + dy)];
+const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+// Holds the finger at `at` on the d-pad until the ship's `axis` stops changing; then lets go.
+// A crash (the ship back at its start) or a lost game means again.
+async function steerToBound(page, screen, at, axis) {
+    return until(`the ship at a bound by touch, ${axis}`, async () => {
+        const now = await state(page);
+        if (now.CrushFlag) return false;
+        if (now.GameoverFlag) {
+            await screen.tap(middle((await layout(page)).start));
+            return false;
+        }
+        await screen.press(1, at);
+        let last = null;
+        let still = 0;
+        let crashed = false;
+        while (still < 3 && !crashed) {
+            await new Promise((resolve) => setTimeout(resolve, 100));
+            const s = await state(page);
+            crashed = s.CrushFlag || s.GameoverFlag;
+            still = s.imgShip[axis] === last ? still + 1 : 0;
+            last = s.imgShip[axis];
+        }
+        await screen.lift(1);
+        return !crashed && last;
+    }, 120);
+}
+
+for (const viewport of [{ width: 360, height: 640 }, { width: 844, height: 390 }]) {
+    test(`a game by touch alone at ${viewport.width}x${viewport.height}`, { timeout: 600_000 }, async () => {
+        const { page, close } = await open({ viewport, touch: true });
+        try {
+            const cdp = await page.context().newCDPSession(page);
+            const screen = touchScreen(page, cdp);
+            const where = await layout(page);
+            // The whole window on the screen, unscrolled, and no control over it.
+            assert.deepEqual(where.view, viewport, "the page is laid out at the phone's width");
+            assert.ok(where.form.left >= 0 && where.form.top >= 0 && where.form.right <= viewport.width &&
+                where.form.bottom <= viewport.height, `the window is cut off: ${JSON.stringify(where)}`);
+            for (const name of ["pad", "fire", "start"]) {
+                const b = where[name];
+                assert.ok(b.width >= 44 && b.height >= 44, `${name} is smaller than a thumb`);
+                assert.ok(b.left >= 0 && b.top >= 0 && b.right <= viewport.width && b.bottom <= viewport.height,
+                    `${name} is off the screen`);
+                assert.ok(!overlap(b, where.form), `${name} covers the window`);
+            }
+            assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("touchPad")).touchAction), "none");
+
+            await screen.tap(middle(where.start));
+            await until("a game after the touch START", async () => !(await state(page)).GameoverFlag);
+
+            // The bounds the rules keep the ship within, from its start at 2880, 5040 in steps of 200.
+            const pad = where.pad;
+            assert.equal(await steerToBound(page, screen, onPad(pad, -0.8, 0), "Left"), 80);
+            assert.equal(await steerToBound(page, screen, onPad(pad, 0.8, 0), "Left"), 5280);
+            assert.equal(await steerToBound(page, screen, onPad(pad, 0, -0.8), "Top"), 40);
+            assert.equal(await steerToBound(page, screen, onPad(pad, 0, 0.8), "Top"), 5240);
+
+            // A finger held on the left, slid to the upper right (a diagonal holds both arrows),
+            // then cancelled by the system: the ship stops.
+            await until("a diagonal after a slide", async () => {
+                const now = await state(page);
+                if (now.CrushFlag || now.GameoverFlag) return false;
+                await screen.press(1, onPad(pad, -0.8, 0));
+                const left = await until("left", async () => (await state(page)).ShipDX === -200, 10);
+                await screen.move(1, onPad(pad, 0.6, -0.6));
+                const diagonal = await until("up and right", async () => {
+                    const s = await state(page);
+                    return s.ShipDX === 200 && s.ShipDY === -200;
+                }, 10).catch(() => false);
+                await screen.cancel();
+                return left && diagonal;
+            });
+            await until("the ship stopped by the cancel", async () => {
+                const s = await state(page);
+                return s.ShipDX === 0 && s.ShipDY === 0;
+            });
+
+            // Two fingers: one holds down on the d-pad while the other fires.
+            await until("a beam while steering", async () => {
+                const now = await state(page);
+                if (now.CrushFlag || now.GameoverFlag) return false;
+                await screen.press(1, onPad(pad, 0, 0.8));
+                await screen.tap(middle(where.fire));
+                const both = await until("a beam", async () => {
+                    const s = await state(page);
+                    return s.BeemFlag && s.ShipDY === 200;
+                }, 5).catch(() => false);
+                await screen.lift(1);
+                return both;
+            });
+
+            // Firing from low down until a hit; a lost game means the touch START again.
+            await until("a score by touch", async () => {
+                const now = await state(page);
+                if (now.Score > 0) return true;
+                if (now.GameoverFlag) await screen.tap(middle(where.start));
+                else if (!now.BeemFlag) await screen.tap(middle(where.fire));
+                return false;
+            }, 300);
+            assert.ok(Number(await page.inputValue("#txtScore")) > 0);
+            assert.equal((await layout(page)).scroll.y, where.scroll.y, "the touches scrolled the page");
+        } finally {
+            await close();
+        }
+    });
+}
+
+test("a desktop page shows no touch controls", { timeout: 300_000 }, async () => {
+    const { page, close } = await open();
+    try {
+        assert.equal(await page.evaluate(() => document.getElementById("touchControls").hidden), true);
+        assert.equal(await page.evaluate(() => document.getElementById("frmZeltor").style.zoom), "");
+    } finally {
+        await close();
+    }
+});
