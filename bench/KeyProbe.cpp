@@ -16,15 +16,22 @@
 //   press key=left from_x=210 to_x=197 pressed_ns=... shown_ns=... latency_ms=3.412
 //   lost key=right pressed_ns=...          (no move within 250 ms: a crash came between)
 // and at the end one line: presses=300 lost=2 restarts=1. A measurement, not part of the game.
+// With ZELTOR_PROBE_PAD=PATH the presses come from a virtual pad instead: the arrows as the d-pad's
+// hat and S as Start, written as evdev records to PATH (a FIFO whose reading end Zeltor has as
+// ZELTOR_PAD_FD); the damage is taken the same way.
 #include "XcbKeys.h"
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <fcntl.h>
+#include <linux/input.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
@@ -59,6 +66,9 @@ class Probe {
 public:
     Probe(xcb_connection_t* connection, xcb_window_t window, int x, int y)
         : connection_(connection), window_(window), x_(x), row_(y) {}
+
+    // The keys from now on as a virtual pad's moves, written to `fd`.
+    void usePad(int fd) { pad_ = fd; }
 
     bool setUp() {
         Reply<xcb_get_geometry_reply_t> geometry(
@@ -109,11 +119,9 @@ public:
         std::uniform_int_distribution<std::int64_t> spread(0, 4 * kPeriodNs - 1);
         if (!drain(nowNs() + 30'000'000 + spread(random))) return false;
         const std::int64_t pressed = nowNs();
-        xcb_test_fake_input(connection_, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(connection_);
+        send(key, true);
         const std::optional<std::int64_t> shown = awaitMove(pressed + kGiveUpNs);
-        xcb_test_fake_input(connection_, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(connection_);
+        send(key, false);
         if (xcb_connection_has_error(connection_) != 0) return false;
         if (shown) {
             ++measured_;
@@ -185,14 +193,35 @@ private:
             if (xcb_connection_has_error(connection_) != 0) return false;
             startAgain_ = false;
             ++restarts_;
-            xcb_test_fake_input(connection_, XCB_KEY_PRESS, start_, XCB_CURRENT_TIME, XCB_NONE, 0,
-                                0, 0);
-            xcb_test_fake_input(connection_, XCB_KEY_RELEASE, start_, XCB_CURRENT_TIME, XCB_NONE, 0,
-                                0, 0);
-            xcb_flush(connection_);
+            send(start_, true);
+            send(start_, false);
             if (!drain(nowNs() + 1'000'000'000)) return false;
         }
         return fail("the sprite did not come back");
+    }
+
+    // Presses or lets go of one of the three keys: through XTEST, or as the virtual pad's move.
+    void send(xcb_keycode_t key, bool down) {
+        if (pad_ < 0) {
+            xcb_test_fake_input(connection_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, key,
+                                XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_flush(connection_);
+            return;
+        }
+        std::array<input_event, 2> records{};
+        if (key == start_) {
+            records[0].type = EV_KEY;
+            records[0].code = BTN_START;
+            records[0].value = down ? 1 : 0;
+        } else {
+            records[0].type = EV_ABS;
+            records[0].code = ABS_HAT0X;
+            records[0].value = down ? (key == left_ ? -1 : 1) : 0;
+        }
+        records[1].type = EV_SYN;
+        records[1].code = SYN_REPORT;
+        if (write(pad_, records.data(), sizeof records) != sizeof records)
+            std::fprintf(stderr, "zeltor-keyprobe: the pad's FIFO is shut\n");
     }
 
     // Waits until `until`, dropping every event; false when the connection has gone.
@@ -250,6 +279,8 @@ private:
     xcb_keycode_t left_ = 0;
     xcb_keycode_t right_ = 0;
     xcb_keycode_t start_ = 0;
+    // The virtual pad's writing end, or -1 for the keyboard.
+    int pad_ = -1;
     std::vector<std::uint32_t> picture_;
     int measured_ = 0;
     int lost_ = 0;
@@ -277,6 +308,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     Probe probe(connection, window, x, y);
+    if (const char* pad = std::getenv("ZELTOR_PROBE_PAD"); pad && *pad) {
+        const int fd = ::open(pad, O_WRONLY | O_CLOEXEC);
+        probe.usePad(fd);
+        if (fd < 0) {
+            std::fprintf(stderr, "zeltor-keyprobe: cannot open %s: %s\n", pad,
+                         std::strerror(errno));
+            return 2;
+        }
+    }
     if (!probe.setUp()) return 1;
     while (probe.measured() < presses && probe.lost() < presses)
         if (!probe.press(random)) break;

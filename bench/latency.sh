@@ -14,15 +14,17 @@
 # presses fell at random phases. Prints every run, then medians over the rounds with their
 # spread.
 #   bench/latency.sh [BUILD]     default build-bench
-#   ROUNDS (3), PRESSES (300) and TARGETS (zeltor tickprobe floor; also tickprobe-shm, the tick
-#   probe with Qt's shared-memory images) set the runs.
+#   ROUNDS (3), PRESSES (300) and TARGETS (zeltor zeltor-pad tickprobe floor; also
+#   tickprobe-shm, the tick probe with Qt's shared-memory images) set the runs. zeltor-pad is
+#   Zeltor with the presses from a virtual pad: evdev records of the d-pad's hat and Start that
+#   the probe writes into a FIFO whose reading end Zeltor inherits as ZELTOR_PAD_FD.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/lib.sh"
 build=${1:-$root/build-bench}
 rounds=${ROUNDS:-3}
 presses=${PRESSES:-300}
-targets=${TARGETS:-"zeltor tickprobe floor"}
+targets=${TARGETS:-"zeltor zeltor-pad tickprobe floor"}
 probe=$build/bench/zeltor-keyprobe
 need_built "$build/zeltor" "$build/bench/zeltor-tickprobe" "$build/bench/zeltor-floor" "$probe"
 
@@ -31,6 +33,7 @@ need_built "$build/zeltor" "$build/bench/zeltor-tickprobe" "$build/bench/zeltor-
 command_of() {
     case $1 in
     zeltor) echo "$build/zeltor" ;;
+    zeltor-pad) echo "env ZELTOR_PAD_FD=$pad_fd $build/zeltor" ;;
     # Zeltor turns Qt's shared-memory images off for itself unless the user has set
     # QT_XCB_NO_MITSHM; the probe gets the same setting from here.
     tickprobe) echo "env QT_XCB_NO_MITSHM=1 $build/bench/zeltor-tickprobe --start --grid" ;;
@@ -114,6 +117,7 @@ summarise() {
 label_of() {
     case $1 in
     zeltor) echo "Zeltor, in a game" ;;
+    zeltor-pad) echo "Zeltor, in a game, pressed on a virtual pad" ;;
     tickprobe) echo "Zeltor's window in zeltor-tickprobe --start --grid, QT_XCB_NO_MITSHM=1" ;;
     tickprobe-model) echo "the model: next 15.625 ms tick + the paint measured there" ;;
     tickprobe-paint) echo "the paint there: ship tick due → first damage report" ;;
@@ -130,6 +134,11 @@ label_of() {
 }
 
 results=$WORK/latency
+# The virtual pad's FIFO, held open both ways by this shell, so that Zeltor's reading end never
+# sees the stream end while no probe writes.
+pad_fifo=$WORK/pad
+mkfifo "$pad_fifo"
+exec {pad_fd}<>"$pad_fifo"
 : >"$results"
 machine
 echo "rounds: $rounds, $presses presses each"
@@ -142,9 +151,12 @@ for ((round = 1; round <= rounds; round++)); do
         poll 60 target_window "$name" || die "$name: no window: $(head -n 5 "$log.err")"
         # Settled first: the first second of a program is its start-up.
         sleep 1
+        probe_pad=""
+        [ "$name" != zeltor-pad ] || probe_pad=$pad_fifo
         # shellcheck disable=SC2046
-        "$probe" "$WID" $(place_of "$name") "$presses" "$((RANDOM * 32768 + RANDOM))" \
-            >"$log.probe" || die "$name: the probe failed: $(tail -n 3 "$log.probe")"
+        ZELTOR_PROBE_PAD=$probe_pad "$probe" "$WID" $(place_of "$name") "$presses" \
+            "$((RANDOM * 32768 + RANDOM))" >"$log.probe" ||
+            die "$name: the probe failed: $(tail -n 3 "$log.probe")"
         stop_program
         summarise "$name" "$round" "$log.probe" "$log" | tee -a "$results"
     done

@@ -19,7 +19,9 @@
 # from a key press to the pixels, beside the model of a wait for the next tick plus the paint.
 #   bench/peers.sh [BUILD]     default build-bench
 #   ROUNDS (3), SPAN (20, seconds) and PROGRAMS (all, by the names below) set the runs;
-#   PRESSES (300) those of bench/latency.sh, which takes ROUNDS too.
+#   PRESSES (300) those of bench/latency.sh, which takes ROUNDS too. BESIDE names a zeltor of
+#   another build (the one before a change, say) to measure beside this one in the same rounds,
+#   as the programs beside-playing and beside-stopped.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/lib.sh"
@@ -46,6 +48,7 @@ fi
 command_of() {
     case $1 in
     zeltor-playing | zeltor-stopped) echo "$build/zeltor" ;;
+    beside-playing | beside-stopped) echo "${BESIDE:?set BESIDE to the other zeltor}" ;;
     zeltor-ratio2) echo "env QT_SCALE_FACTOR=2 $build/zeltor" ;;
     zeltor-noshm) echo "env QT_XCB_NO_MITSHM=1 $build/zeltor" ;;
     xgalaga) echo "/usr/games/xgalaga -window -nosound -keyboard" ;;
@@ -64,7 +67,7 @@ command_of() {
 }
 start_key_of() {
     case $1 in
-    zeltor-playing | zeltor-ratio2 | zeltor-noshm | floor) echo s ;;
+    zeltor-playing | beside-playing | zeltor-ratio2 | zeltor-noshm | floor) echo s ;;
     xgalaga) echo k ;;
     kspaceduel) echo space ;;
     *) echo "" ;;
@@ -74,6 +77,8 @@ label_of() {
     case $1 in
     zeltor-playing) echo "Zeltor playing" ;;
     zeltor-stopped) echo "Zeltor stopped" ;;
+    beside-playing) echo "BESIDE playing: ${BESIDE:-}" ;;
+    beside-stopped) echo "BESIDE stopped" ;;
     zeltor-ratio2) echo "Zeltor playing at QT_SCALE_FACTOR=2" ;;
     zeltor-noshm) echo "Zeltor playing, QT_XCB_NO_MITSHM=1" ;;
     xgalaga) echo "xgalaga (Xlib, Debian)" ;;

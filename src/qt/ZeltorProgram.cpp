@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -121,6 +122,12 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
                         std::move(*pictures));
     if (recording)
         window.record([&recording](const std::string& line) { recording->writeLine(line); });
+    // A virtual pad for tests and measurements: a stream of evdev records on a descriptor the
+    // program inherits, read as a standard pad's.
+    bool padFd = false;
+    const int fd = qEnvironmentVariableIntValue("ZELTOR_PAD_FD", &padFd);
+    if (padFd && fcntl(fd, F_GETFD) != -1)
+        window.pads().attach(fd, pad::kStandard, {-32768, 32767}, QStringLiteral("ZELTOR_PAD_FD"));
     // The replay's dumps go to standard output as the runner's do: a write that fails (a full
     // disk, a closed output, a reader gone) ends the program with the reason, status 1.
     bool outputFailed = false;
