@@ -10,7 +10,7 @@ WERROR ?=
 
 # Build and test dependencies, by Debian package name.
 PACKAGES := cmake ninja-build g++ pkg-config \
-	qt6-base-dev qt6-base-dev-tools libgl-dev libudev-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev \
+	qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-ipafont-gothic fonts-liberation \
 	xvfb xauth xdotool x11-utils imagemagick weston qt6-wayland \

@@ -32,10 +32,10 @@ programs=${PROGRAMS:-"zeltor-playing zeltor-stopped zeltor-ratio2 zeltor-noshm x
 launcher=$build/bench/zeltor-maplaunch
 need_built "$build/zeltor" "$launcher" "$build/bench/zeltor-witness" "$build/bench/zeltor-floor"
 
-# The peers, from Debian, when they are missing.
+# The peers asked for, from Debian, when they are missing.
 missing=""
-[ -x /usr/games/xgalaga ] || missing="$missing xgalaga"
-[ -x /usr/games/kspaceduel ] || missing="$missing kspaceduel"
+[[ " $programs " != *" xgalaga "* ]] || [ -x /usr/games/xgalaga ] || missing="$missing xgalaga"
+[[ " $programs " != *" kspaceduel "* ]] || [ -x /usr/games/kspaceduel ] || missing="$missing kspaceduel"
 command -v dbus-daemon >/dev/null || missing="$missing dbus"
 if [ -n "$missing" ]; then
     sudo=$([ "$(id -u)" -eq 0 ] || echo sudo)

@@ -1,8 +1,8 @@
 #include "qt/Gamepads.h"
 
+#include <QDir>
 #include <QTimer>
 
-#include <libudev.h>
 #include <linux/input.h>
 
 #include <algorithm>
@@ -10,59 +10,56 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace zeltor {
 
 namespace {
 
+const char* const kInputFolder = "/dev/input";
+
 bool hasBit(const unsigned long* bits, unsigned bit) {
     constexpr unsigned kBits = sizeof(unsigned long) * CHAR_BIT;
     return (bits[bit / kBits] >> (bit % kBits)) & 1UL;
 }
 
-// A joystick or gamepad's event device, as udev's input rules mark it.
-bool isPad(udev_device* device) {
-    const char* node = udev_device_get_devnode(device);
-    const char* joystick = udev_device_get_property_value(device, "ID_INPUT_JOYSTICK");
-    return node && joystick && std::strcmp(joystick, "1") == 0 &&
-           std::strncmp(node, "/dev/input/event", 16) == 0;
+bool isEventNode(const char* name) {
+    return std::strncmp(name, "event", 5) == 0;
 }
 
 } // namespace
 
 Gamepads::Gamepads(bool watch, QObject* parent) : QObject(parent) {
     if (!watch) return;
-    udev_ = udev_new();
-    if (!udev_) return;
-    // The monitor first, so that no pad plugged in during the enumeration is missed.
-    monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
-    if (monitor_ &&
-        udev_monitor_filter_add_match_subsystem_devtype(monitor_, "input", nullptr) >= 0 &&
-        udev_monitor_enable_receiving(monitor_) >= 0) {
-        monitorNotifier_ =
-            std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor_), QSocketNotifier::Read);
-        connect(monitorNotifier_.get(), &QSocketNotifier::activated, this, &Gamepads::monitorReady);
-    }
-    udev_enumerate* found = udev_enumerate_new(udev_);
-    if (!found) return;
-    udev_enumerate_add_match_subsystem(found, "input");
-    udev_enumerate_add_match_property(found, "ID_INPUT_JOYSTICK", "1");
-    udev_enumerate_scan_devices(found);
-    udev_list_entry* entry = nullptr;
-    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(found)) {
-        udev_device* device = udev_device_new_from_syspath(udev_, udev_list_entry_get_name(entry));
-        if (device && isPad(device)) open(QString::fromLocal8Bit(udev_device_get_devnode(device)));
-        if (device) udev_device_unref(device);
-    }
-    udev_enumerate_unref(found);
+    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotify_ < 0) return;
+    notifier_ = std::make_unique<QSocketNotifier>(inotify_, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &Gamepads::watchReady);
+    watchFolder();
 }
 
 Gamepads::~Gamepads() {
     pads_.clear();
-    monitorNotifier_.reset();
-    if (monitor_) udev_monitor_unref(monitor_);
-    if (udev_) udev_unref(udev_);
+    notifier_.reset();
+    if (inotify_ >= 0) ::close(inotify_);
+}
+
+// The watch first, then the nodes already there, so that none plugged in between is missed.
+// Without /dev/input (no input device yet, or a container), /dev until it appears.
+void Gamepads::watchFolder() {
+    if (watch_ >= 0) inotify_rm_watch(inotify_, watch_);
+    watch_ =
+        inotify_add_watch(inotify_, kInputFolder, IN_CREATE | IN_ATTRIB | IN_DELETE | IN_ONLYDIR);
+    watchingInput_ = watch_ >= 0;
+    if (!watchingInput_) {
+        watch_ = inotify_add_watch(inotify_, "/dev", IN_CREATE | IN_ONLYDIR);
+        return;
+    }
+    const QDir folder(QString::fromLatin1(kInputFolder));
+    for (const QString& name : folder.entryList({QStringLiteral("event*")}, QDir::System))
+        open(folder.filePath(name));
 }
 
 Gamepad& Gamepads::attach(int fd, PadLayout layout, Gamepad::Range stick, const QString& name) {
@@ -92,9 +89,17 @@ bool Gamepads::open(const QString& path) {
     std::array<unsigned long, ABS_MAX / kBits + 1> axes{};
     input_id id{};
     input_absinfo x{};
-    if (ioctl(fd, EVIOCGBIT(EV_KEY, sizeof keys), keys.data()) < 0 ||
-        ioctl(fd, EVIOCGBIT(EV_ABS, sizeof axes), axes.data()) < 0 ||
-        ioctl(fd, EVIOCGID, &id) < 0) {
+    // A pad has a joystick's or a gamepad's buttons (from BTN_TRIGGER to BTN_THUMBR) or a d-pad:
+    // no keyboard, mouse or touchpad has any of them.
+    bool pad = ioctl(fd, EVIOCGBIT(EV_KEY, sizeof keys), keys.data()) >= 0 &&
+               ioctl(fd, EVIOCGBIT(EV_ABS, sizeof axes), axes.data()) >= 0 &&
+               ioctl(fd, EVIOCGID, &id) >= 0;
+    bool buttons = false;
+    for (unsigned code = BTN_JOYSTICK; pad && code <= BTN_THUMBR; ++code)
+        buttons = buttons || hasBit(keys.data(), code);
+    for (unsigned code = BTN_DPAD_UP; pad && code <= BTN_DPAD_RIGHT; ++code)
+        buttons = buttons || hasBit(keys.data(), code);
+    if (!pad || !buttons) {
         ::close(fd);
         return false;
     }
@@ -106,21 +111,40 @@ bool Gamepads::open(const QString& path) {
     return true;
 }
 
-void Gamepads::monitorReady() {
-    udev_device* device = udev_monitor_receive_device(monitor_);
-    if (!device) return;
-    const char* action = udev_device_get_action(device);
-    const char* node = udev_device_get_devnode(device);
-    if (action && node) {
-        if (std::strcmp(action, "add") == 0 && isPad(device))
-            open(QString::fromLocal8Bit(node));
-        else if (std::strcmp(action, "remove") == 0)
-            remove(QString::fromLocal8Bit(node));
+void Gamepads::watchReady() {
+    alignas(inotify_event) std::array<char, 4096> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(inotify_, buffer.data(), buffer.size());
+        if (got <= 0) return;
+        for (ssize_t at = 0; at < got;) {
+            inotify_event event{};
+            std::memcpy(&event, buffer.data() + at, sizeof event);
+            const char* name = buffer.data() + at + sizeof event;
+            at += static_cast<ssize_t>(sizeof event + event.len);
+            // What is left of a watch given up for another.
+            if (event.wd != watch_) continue;
+            if (!watchingInput_) {
+                if (event.len && std::strcmp(name, "input") == 0) watchFolder();
+                continue;
+            }
+            if (event.mask & IN_IGNORED) {
+                // /dev/input itself went: back to waiting for it.
+                watch_ = -1;
+                watchFolder();
+                continue;
+            }
+            if (!event.len || !isEventNode(name)) continue;
+            const QString path =
+                QString::fromLatin1(kInputFolder) + QLatin1Char('/') + QString::fromLocal8Bit(name);
+            // A node comes before udev lets the user open it: tried again at each change of its
+            // attributes.
+            if (event.mask & (IN_CREATE | IN_ATTRIB)) open(path);
+            if (event.mask & IN_DELETE) remove(path);
+        }
     }
-    udev_device_unref(device);
 }
 
-// Pulled out: its stream usually ends first; if not, udev's word is enough.
+// Pulled out: its stream usually ends first; if not, the node's going is enough.
 void Gamepads::remove(const QString& name) {
     const auto found =
         std::find_if(pads_.begin(), pads_.end(), [&](const Attached& a) { return a.name == name; });

@@ -10,14 +10,13 @@
 #include <memory>
 #include <vector>
 
-struct udev;
-struct udev_monitor;
-
 namespace zeltor {
 
-// Every gamepad on the machine while the program runs, as udev finds them: those there at the
-// start, and each one plugged in or pulled out later, heard on udev's monitor socket. The keys
-// of all of them come out of keyDown and keyUp. Nothing here wakes the program unless a device
+// Every gamepad on the machine while the program runs: the event devices of /dev/input that
+// report a joystick's or a gamepad's buttons, those there at the start and each one plugged in
+// or pulled out later, as inotify tells of the folder's nodes (a new node is tried again when
+// udev opens it to the user, which inotify reports as a change of its attributes). The keys of
+// all of them come out of keyDown and keyUp. Nothing here wakes the program unless a device
 // comes, goes or speaks: no pad, no wake.
 class Gamepads : public QObject {
     Q_OBJECT
@@ -34,7 +33,7 @@ public:
     Gamepad& attach(int fd, PadLayout layout, Gamepad::Range stick, const QString& name = {});
 
     // Opens the evdev device at `path` as a pad, its layout and the stick's range as the kernel
-    // reports them. Whether it is one now.
+    // reports them. Whether it is one now (a keyboard or a mouse is not).
     bool open(const QString& path);
 
     std::size_t count() const { return pads_.size(); }
@@ -44,7 +43,8 @@ signals:
     void keyUp(std::int16_t keyCode);
 
 private:
-    void monitorReady();
+    void watchReady();
+    void watchFolder();
     void remove(const QString& name);
 
     struct Attached {
@@ -52,9 +52,11 @@ private:
         std::unique_ptr<Gamepad> pad;
     };
     std::vector<Attached> pads_;
-    udev* udev_ = nullptr;
-    udev_monitor* monitor_ = nullptr;
-    std::unique_ptr<QSocketNotifier> monitorNotifier_;
+    // inotify's descriptor, and its watch of /dev/input (or of /dev, until /dev/input appears).
+    int inotify_ = -1;
+    int watch_ = -1;
+    bool watchingInput_ = false;
+    std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 } // namespace zeltor

@@ -3,6 +3,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/PadLayouts.h"
 #include "qt/Gamepad.h"
+#include "qt/Gamepads.h"
 #include "script/ScriptRunner.h"
 
 #include <QPushButton>
@@ -203,6 +204,14 @@ TEST(UiGamepad, ARecordCutInTwoCountsOnceAndTheEndReleasesEverything) {
     EXPECT_EQ(heard.keys, (std::vector<std::string>{"+32", "+39", "-32", "-39"}));
     EXPECT_TRUE(heard.unplugged);
     EXPECT_TRUE(pad.held().empty());
+}
+
+// Only an evdev device is taken for a pad: a file that answers none of its questions is not.
+TEST(UiGamepad, AFileThatIsNoInputDeviceIsNoPad) {
+    Gamepads pads(false);
+    EXPECT_FALSE(pads.open(QStringLiteral("/dev/null")));
+    EXPECT_FALSE(pads.open(QStringLiteral("/no/such/device")));
+    EXPECT_EQ(pads.count(), 0u);
 }
 
 class UiGamepadGame : public ShownWindow {
