@@ -58,8 +58,9 @@ struct Replayed {
               std::istringstream check(script);
               return checkRecording(check);
           }())) {
-        session.replay(std::make_unique<std::istringstream>(script),
-                       [this](const std::string& state) { dumps.push_back(state); }, 0);
+        session.replay(
+            std::make_unique<std::istringstream>(script),
+            [this](const std::string& state) { dumps.push_back(state); }, 0);
     }
     Session session;
     std::vector<std::string> dumps;
