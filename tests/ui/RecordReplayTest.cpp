@@ -164,6 +164,19 @@ TEST(UiRecordReplayShown, ShowsTheRecordingThenGivesTheWindowBack) {
     QTest::keyRelease(window.windowHandle(), Qt::Key_Left);
 }
 
+// After a replay that ends with no game under way, the player's S starts one, as in a window
+// that showed no recording.
+TEST(UiRecordReplayShown, SStartsAGameOnceTheReplayHasEnded) {
+    ZeltorWindow window{RandomSource(5)};
+    window.replay(recordingOf("seed 5\nadvance 100\n"), [](const std::string&) {});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.session().replayFinished(); }, kGenerousMs));
+    ASSERT_TRUE(window.form().variables().GameoverFlag);
+    QTest::keyClick(window.windowHandle(), Qt::Key_S);
+    EXPECT_FALSE(window.form().variables().GameoverFlag) << "S started no game";
+}
+
 // The recording's CLOSE ends the replay as it ended the game; CLOSE clicked during a replay
 // ends it at once.
 TEST(UiRecordReplayShown, EndsAtCloseOfTheRecordingOrOfThePlayer) {
