@@ -67,8 +67,8 @@ std::optional<Session::Micros> Session::nextWake() {
         return planned_;
     case Pace::Replay:
         // Not read yet: from its start, at once.
-        if (!replayPace_) return replayOrigin_;
-        if (const auto wake = replayPace_->wake(game_.timers)) return replayOrigin_ + *wake;
+        if (!replayPace_) return callerClock(0);
+        if (const auto wake = replayPace_->wake(game_.timers)) return callerClock(*wake);
         return std::nullopt;
     case Pace::Stopped:
         break;

@@ -106,8 +106,11 @@ private:
     // Live: the game's clock to the caller's `at`, as an advance, or as a stall when some
     // event would come a full period or more late.
     void serve(Micros at);
-    // The replay's clock at the caller's `now`.
+    // The replay's clock at the caller's `now`: the one place where the caller's clock becomes
+    // the recording's, so that pausing, stepping, another speed or a seek change this mapping
+    // (and its inverse) and nothing else.
     Micros replayClock(Micros now) const { return now - replayOrigin_; }
+    Micros callerClock(Micros replayed) const { return replayed + replayOrigin_; }
     // After the recording's last line: the player's from here on.
     void turnLive(Micros now);
 
