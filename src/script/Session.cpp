@@ -26,6 +26,8 @@ void Session::replay(std::unique_ptr<std::istream> recording, DumpSink dump, Mic
 
 void Session::fromPlayer(const Command& command, Micros now) {
     if (unloaded()) return;
+    // The replay's last frame has stood still since it ended: the game goes on from here.
+    if (pace_ == Pace::Ended) goLive(now);
     if (pace_ != Pace::Live) {
         // The recording steers; CLOSE alone still gets in.
         if (isClose(command)) play(command);
@@ -39,7 +41,7 @@ void Session::fromPlayer(const Command& command, Micros now) {
 void Session::ring(Micros now) {
     if (unloaded()) return;
     if (pace_ == Pace::Live) return serve(ringInstant(planned_, now));
-    if (pace_ == Pace::Stopped) return;
+    if (pace_ != Pace::Replay) return;
     try {
         if (!replayPace_) replayPace_.emplace(*recording_);
         replayPace_->playUntil(
@@ -55,7 +57,7 @@ void Session::ring(Micros now) {
         pace_ = Pace::Stopped;
         throw;
     }
-    if (replayPace_->finished()) turnLive(now);
+    if (replayPace_->finished()) endReplay();
 }
 
 std::optional<Session::Micros> Session::nextWake() {
@@ -70,6 +72,7 @@ std::optional<Session::Micros> Session::nextWake() {
         if (!replayPace_) return callerClock(0);
         if (const auto wake = replayPace_->wake(game_.timers)) return callerClock(*wake);
         return std::nullopt;
+    case Pace::Ended:
     case Pace::Stopped:
         break;
     }
@@ -103,13 +106,16 @@ void Session::serve(Micros at) {
     play(serveCommand(game_.timers, at - liveOrigin_));
 }
 
-void Session::turnLive(Micros now) {
+void Session::endReplay() {
     replayFinished_ = true;
-    if (unloaded()) return;
-    pace_ = Pace::Live;
-    liveOrigin_ = now - game_.timers.now();
     replayPace_.reset();
     recording_.reset();
+    if (!unloaded()) pace_ = Pace::Ended;
+}
+
+void Session::goLive(Micros now) {
+    pace_ = Pace::Live;
+    liveOrigin_ = now - game_.timers.now();
 }
 
 } // namespace zeltor::script

@@ -26,10 +26,11 @@ namespace zeltor::script {
 //   instant, one a full tick late (the machine stalled, a browser throttled a background tab)
 //   at the real instant, as a stall (ringInstant, serveCommand).
 // - In a replay the recording steers at its recorded pace: of the player's commands only CLOSE
-//   gets through. Once the recording's last line has run and the window is still open, the run
-//   turns live: the player's keys and clicks reach the rules and the timers are served on the
-//   caller's clock from that instant on, the game's clock going on from where the recording
-//   left it.
+//   gets through. Once the recording's last line has run and the window is still open, its last
+//   frame stands still (nothing wakes) until the player's first key or click, which turns the
+//   run live: that command and the ones after it reach the rules and the timers are served on
+//   the caller's clock from that instant on, the game's clock going on from where the
+//   recording left it.
 //
 // The clock is the caller's, in microseconds, never going back; the game's timer clock reads 0
 // when the caller's does, except after a replay (see above). Nothing here sleeps or reads a
@@ -91,15 +92,17 @@ public:
 
     // Whether a recording steers the game now: from replay() until its last line has run (or
     // until it stopped at a line that no longer reads).
-    bool replaying() const { return pace_ != Pace::Live; }
-    // Whether a replay has run to its end; the run is live from then on unless it closed.
+    bool replaying() const { return pace_ == Pace::Replay || pace_ == Pace::Stopped; }
+    // Whether a replay has run to its end. Its last frame then stands still, nothing waking,
+    // until the player's first key or click, from which the run is live.
     bool replayFinished() const { return replayFinished_; }
 
     // The whole state as one line of JSON, as the scenario runner's dump prints it.
     std::string stateJson() const;
 
 private:
-    enum class Pace { Live, Replay, Stopped };
+    // Ended: the replay has run to its end, and the game waits for the player.
+    enum class Pace { Live, Replay, Ended, Stopped };
 
     // The one way in for every command: to the recording, if any, then to the rules.
     void play(const Command& command);
@@ -111,8 +114,10 @@ private:
     // (and its inverse) and nothing else.
     Micros replayClock(Micros now) const { return now - replayOrigin_; }
     Micros callerClock(Micros replayed) const { return replayed + replayOrigin_; }
-    // After the recording's last line: the player's from here on.
-    void turnLive(Micros now);
+    // After the recording's last line: the window is the player's, and stands still until
+    // the player's first command, at `now`, from which the game's clock goes on.
+    void endReplay();
+    void goLive(Micros now);
 
     Game game_;
     std::unique_ptr<ScriptRecorder> recorder_;

@@ -193,9 +193,10 @@ TEST(ScriptSession, AReplayEndsAtTheRecordingsCloseOrThePlayers) {
     EXPECT_EQ(player.session.nextWake(), std::nullopt);
 }
 
-// Once the recording's last line has run the window is the player's: keys and START reach the
-// rules, the timers are served on the caller's clock from there on, the game's clock going on
-// from the recording's; before it, the same keys did nothing.
+// Once the recording's last line has run the window is the player's: its last frame stands
+// still, nothing waking, until the player's first key, from which keys and START reach the
+// rules and the timers are served on the caller's clock, the game's clock going on from the
+// recording's; before the end, the same keys did nothing.
 TEST(ScriptSession, TheEndOfAReplayGivesTheWindowBackToThePlayer) {
     // A whole game left alone to its GAME OVER, then the end of the recording.
     Replayed replay("seed 45\nclick start\nadvance 14000\ndump\n");
@@ -211,13 +212,14 @@ TEST(ScriptSession, TheEndOfAReplayGivesTheWindowBackToThePlayer) {
     EXPECT_TRUE(replay.session.form().variables().GameoverFlag) << replay.dumps.front();
     const Micros ended = replay.session.timers().now();
     EXPECT_EQ(ended, 14'000'000);
+    EXPECT_EQ(replay.session.nextWake(), std::nullopt) << "the last frame stands still";
+    replay.session.ring(14'900'000);
+    EXPECT_EQ(replay.session.timers().now(), ended);
 
-    // The alarm rang 700 us after the recording's end: the game's clock goes on from its end.
+    // The game's clock goes on from the recording's end at the player's first key.
     replay.session.fromPlayer(KeyDown{vbKeyS}, 15'000'000);
     EXPECT_FALSE(replay.session.form().variables().GameoverFlag) << "S started a new game";
-    const Micros resumed = replay.session.timers().now();
-    EXPECT_GT(resumed, ended);
-    EXPECT_LE(resumed, ended + 1'000'000);
+    EXPECT_EQ(replay.session.timers().now(), ended);
     const auto wake = replay.session.nextWake();
     ASSERT_TRUE(wake);
     EXPECT_GT(*wake, 15'000'000);
