@@ -4,6 +4,7 @@
 #include "script/ScriptError.h"
 #include "script/ScriptReader.h"
 #include "script/Simulation.h"
+#include "script/StateCheck.h"
 
 #include <new>
 
@@ -17,7 +18,7 @@ int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err
         if (!(out << std::flush)) return kExitCannotWrite;
         // Whatever check made it, nothing in it acts on the terminal.
         err << printable(error.in(name)) << '\n' << std::flush;
-        return kExitBadScript;
+        return error.fault() == ScriptError::Fault::Mismatch ? kExitMismatch : kExitBadScript;
     };
     try {
         while (const std::optional<Command> command = reader.next()) {
@@ -34,6 +35,8 @@ int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err
         return reader.bad() ? kExitBadScript : kExitDone;
     } catch (const ScriptError& error) {
         return refuse(error);
+    } catch (const StateMismatch&) {
+        return refuse(mismatchAt(reader.lineNumber()));
     } catch (const std::bad_alloc&) {
         return refuse(ScriptError(reader.lineNumber(), "out of memory"));
     }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One table of bad scripts through both programs that read recordings: for each, the scenario
-# runner and --replay exit 2 with the same "FILE:N: what is wrong" after their names on standard
+# runner and --replay exit 2 (3 for a game that no longer matches its recording) with the same "FILE:N: what is wrong" after their names on standard
 # error, nothing on standard output, and the replay before anything needs a display (there is
 # none).
 # Among them the clock's limit, reached in one step or several, and steps so long that adding
@@ -24,18 +24,25 @@ refused() {
     refused_file "$name" "$message"
 }
 
+# mismatched NAME SCRIPT "N: WHAT": as refused, with status 3: the script reads, but a check
+# finds the game gone another way.
+mismatched() {
+    printf '%b' "$2" >"$work/$1.zsim"
+    wanted_status=3 refused_file "$1" "$3"
+}
+
 refused_file() {
-    local name=$1 message=$2 program
+    local name=$1 message=$2 program status=${wanted_status:-2}
     for program in "$sim" "$zeltor --replay"; do
         # shellcheck disable=SC2086 # the program's words, split on purpose
         timeout 60 $program "$work/$name.zsim" >"$work/out" 2>"$work/err" </dev/null
-        local status=$?
+        local got=$?
         local err
         err=$(cat "$work/err")
         local wanted
         wanted="$(basename "${program%% *}"): $work/$name.zsim:$message"
-        if [ "$status" -ne 2 ] || [ "$err" != "$wanted" ] || [ -s "$work/out" ]; then
-            echo "FAIL: ${program##*/} $name: status $status, stderr '$err', stdout $(wc -c <"$work/out") bytes; wanted 2, '$wanted'"
+        if [ "$got" -ne "$status" ] || [ "$err" != "$wanted" ] || [ -s "$work/out" ]; then
+            echo "FAIL: ${program##*/} $name: status $got, stderr '$err', stdout $(wc -c <"$work/out") bytes; wanted $status, '$wanted'"
             failed=1
         fi
     done
@@ -57,6 +64,9 @@ refused past-the-day 'seed 5\nadvance 86400000.001\n' \
     '2: advance 86400000.001 is longer than a day, 86400000 ms'
 refused past-the-days-in-steps 'seed 5\nstall 86399000000\nadvance 900000\nadvance 100000.001\n' \
     '4: advance 100000.001 takes the clock past 86400000000 ms'
+refused bad-check 'seed 5\ncheck 0A1B2C3D\n' "2: bad check '0A1B2C3D': expected 8 hex digits"
+mismatched wrong-check 'seed 5\nclick start\nadvance 1000\ncheck 00000000\nadvance 1000\n' \
+    '4: the game no longer matches the recording here'
 refused not-utf8-text 'seed 5\nset txtScore.Text \xff\n' '2: the text is not valid UTF-8'
 # A line of more than 1 MiB, refused before more of it is read.
 {
