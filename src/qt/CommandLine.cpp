@@ -51,7 +51,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
     const QCommandLineOption replay(
         QStringLiteral("replay"),
         QStringLiteral("Show the game recorded in <file> at its own pace; the keys do not steer "
-                       "it, CLOSE ends the program."),
+                       "it, CLOSE ends the program. After its last line the game is yours."),
         QStringLiteral("file"));
     parser.addOption(record);
     parser.addOption(force);

@@ -142,15 +142,14 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
         });
         // Read again, the recording may have changed since it was checked: refused there.
         const std::string path = options.replayFrom.toStdString();
-        QObject::connect(window.replayDrive(), &ReplayDrive::failed,
-                         [path](quint64 line, const QString& message) {
-                             std::cerr
-                                 << "zeltor: "
-                                 << script::printable(
-                                        script::ScriptError(line, message.toStdString()).in(path))
-                                 << '\n';
-                             QCoreApplication::exit(kBadRecording);
-                         });
+        QObject::connect(
+            &window, &ZeltorWindow::replayFailed, [path](quint64 line, const QString& message) {
+                std::cerr << "zeltor: "
+                          << script::printable(
+                                 script::ScriptError(line, message.toStdString()).in(path))
+                          << '\n';
+                QCoreApplication::exit(kBadRecording);
+            });
     }
     // Asked to end (a logout, kill, Ctrl+C): the window closes as from its frame, so that a
     // recording gets its final state.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# One table of bad scripts through both programs that read recordings: for each, the scenario
-# runner and --replay exit 2 (3 for a game that no longer matches its recording) with the same "FILE:N: what is wrong" after their names on standard
-# error, nothing on standard output, and the replay before anything needs a display (there is
-# none).
-# Among them the clock's limit, reached in one step or several, and steps so long that adding
-# them would overflow the clock.
+# The table of bad recordings (bad_recordings.table, which the page's test reads too) through
+# both native programs that read recordings: for each, the scenario runner and --replay exit 2
+# (3 for a game that no longer matches its recording) with the same "FILE:N: what is wrong" after their names on standard error, nothing on standard
+# output, and the replay before anything needs a display (there is none).
+# Among them the clock's limit, reached in one step or several, steps so long that adding them
+# would overflow the clock, a NUL byte, a byte order mark and CRLF line ends.
 # Usage: bad_recordings.sh ZELTOR ZELTOR_SIM
 set -u
 zeltor=$1
@@ -48,26 +48,16 @@ refused_file() {
     done
 }
 
-refused unknown-command 'seed 5\nclick start\nfly away\n' "3: unknown command 'fly'"
-refused wrong-words 'seed 5\nkeydown 37 38\n' "2: wrong number of words: expected 'keydown CODE'"
-refused bad-key 'seed 5\nkeydown 99999\n' '2: key code 99999 is outside -32768 to 32767'
-refused bad-button 'seed 5\nclick pau\xffse\n' '2: unknown button '\''pau\xffse'\'': expected start or close'
-refused bad-seed 'seed 18446744073709551616\n' '1: seed 18446744073709551616 is outside 0 to 18446744073709551615'
-refused negative 'seed 5\nadvance -5\n' '2: advance -5 is negative'
-refused finer 'seed 5\nstall 0.0001\n' '2: stall 0.0001 is finer than a microsecond'
-refused too-long 'seed 5\nadvance 9223372036854776\n' '2: advance 9223372036854776 is too long'
-refused overflowing-advance 'seed 5\nclick start\nadvance 9223372036854775.807\n' \
-    '3: advance 9223372036854775.807 is longer than a day, 86400000 ms'
-refused overflowing-stall 'seed 5\nadvance 10\nstall 9223372036854775.807\n' \
-    '3: stall 9223372036854775.807 takes the clock past 86400000000 ms'
-refused past-the-day 'seed 5\nadvance 86400000.001\n' \
-    '2: advance 86400000.001 is longer than a day, 86400000 ms'
-refused past-the-days-in-steps 'seed 5\nstall 86399000000\nadvance 900000\nadvance 100000.001\n' \
-    '4: advance 100000.001 takes the clock past 86400000000 ms'
-refused bad-check 'seed 5\ncheck 0A1B2C3D\n' "2: bad check '0A1B2C3D': expected 8 hex digits"
+# The shared table, one refusal a row.
+rows=0
+while IFS=$'\t' read -r name bytes message; do
+    case $name in '#'* | '') continue ;; esac
+    refused "$name" "$bytes" "$message"
+    rows=$((rows + 1))
+done <"$(dirname "$0")/bad_recordings.table"
+[ "$rows" -ge 18 ] || { echo "FAIL: $rows rows read from bad_recordings.table"; failed=1; }
 mismatched wrong-check 'seed 5\nclick start\nadvance 1000\ncheck 00000000\nadvance 1000\n' \
     '4: the game no longer matches the recording here'
-refused not-utf8-text 'seed 5\nset txtScore.Text \xff\n' '2: the text is not valid UTF-8'
 # A line of more than 1 MiB, refused before more of it is read.
 {
     printf 'seed 5\nclick start\n'
