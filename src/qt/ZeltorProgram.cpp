@@ -30,6 +30,9 @@ namespace {
 constexpr int kBadPicture = 1;
 constexpr int kBadRecording = 2;
 constexpr int kCannotWrite = 1;
+// A file the options name will not do; a recording to show whose game no longer matches it.
+constexpr int kRefused = 2;
+constexpr int kMismatch = 3;
 
 // A recording read from a pipe cannot be read twice, once to check it and once to show it: it
 // is kept in memory, up to this size. A file is read from the disk both times, whatever its size.
@@ -53,19 +56,19 @@ std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& pa
 }
 
 // The recording to show, checked through before any window opens, and ready to be read again
-// from its start as the replay goes. False, with the reason on standard error, when it cannot be
-// opened or read or is refused.
-bool openReplay(const QString& path, Launch& launch) {
+// from its start as the replay goes. When it cannot be opened or read or is refused, the exit
+// status, with the reason on standard error; 0 when it will do.
+int openReplay(const QString& path, Launch& launch) {
     const std::string name = QFile::encodeName(path).toStdString();
     auto file = std::make_unique<std::ifstream>();
     if (!script::openScript(*file, name)) {
         std::cerr << "zeltor: cannot open " << script::printable(name) << ": "
                   << std::strerror(errno) << '\n';
-        return false;
+        return kRefused;
     }
     if (file->tellg() == std::streampos(-1)) {
         launch.replay = keptInMemory(*file, path);
-        if (!launch.replay) return false;
+        if (!launch.replay) return kRefused;
     } else {
         launch.replay = std::move(file);
     }
@@ -74,25 +77,25 @@ bool openReplay(const QString& path, Launch& launch) {
     } catch (const script::ScriptError& error) {
         // The scenario runner's own words for the same script.
         std::cerr << "zeltor: " << script::printable(error.in(path.toStdString())) << '\n';
-        return false;
+        return error.fault() == script::ScriptError::Fault::Mismatch ? kMismatch : kRefused;
     }
     launch.replay->clear();
     launch.replay->seekg(0);
-    return true;
+    return 0;
 }
 
 } // namespace
 
-std::optional<Launch> prepareLaunch(const LaunchOptions& options) {
+std::variant<Launch, int> prepareLaunch(const LaunchOptions& options) {
     Launch launch;
     launch.options = options;
-    if (!options.replayFrom.isEmpty() && !openReplay(options.replayFrom, launch))
-        return std::nullopt;
+    if (!options.replayFrom.isEmpty())
+        if (const int status = openReplay(options.replayFrom, launch); status != 0) return status;
     if (!options.recordTo.isEmpty()) {
         if (const std::optional<QString> refused =
                 RecordingFile::refusal(options.recordTo, options.force)) {
             std::cerr << "zeltor: " << refused->toStdString() << '\n';
-            return std::nullopt;
+            return kRefused;
         }
     }
     return launch;

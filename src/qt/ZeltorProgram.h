@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
-#include <optional>
+#include <variant>
 
 namespace zeltor {
 
@@ -19,11 +19,11 @@ struct Launch {
     std::uint64_t seed = 0;
 };
 
-// Checks the files the options name: reads the recording to show through, and refuses an
-// existing file to record to without --force. Nothing, with what is wrong on standard error
-// ("zeltor: FILE:LINE: what is wrong" for a recording that is refused), when one will not do:
-// the program then ends with exit status 2.
-std::optional<Launch> prepareLaunch(const LaunchOptions& options);
+// Checks the files the options name: plays the recording to show through, and refuses an
+// existing file to record to without --force. When one will not do, the exit status the program
+// then ends with, with what is wrong on standard error ("zeltor: FILE:LINE: what is wrong" for a
+// recording that is refused): 2, or 3 for a recording whose game no longer matches it.
+std::variant<Launch, int> prepareLaunch(const LaunchOptions& options);
 
 // The program from its pictures to the end of its window, in the running QApplication: reads
 // the pictures from `pictureFolder`, shows frmZeltor and runs the event loop until the window

@@ -15,10 +15,9 @@
 #include <optional>
 #include <unistd.h>
 #include <utility>
+#include <variant>
 
 namespace {
-
-constexpr int kFileWillNotDo = 2;
 
 void nameTheProgram() {
     QCoreApplication::setApplicationName(QStringLiteral("zeltor"));
@@ -75,8 +74,9 @@ int main(int argc, char** argv) {
         const zeltor::CommandLine commandLine =
             zeltor::readCommandLine(zeltor::withoutQtOptions(QCoreApplication::arguments()));
         if (!commandLine.options) return commandLine.exitStatus;
-        launch = zeltor::prepareLaunch(*commandLine.options);
-        if (!launch) return kFileWillNotDo;
+        std::variant<zeltor::Launch, int> prepared = zeltor::prepareLaunch(*commandLine.options);
+        if (const int* refused = std::get_if<int>(&prepared)) return *refused;
+        launch = std::move(std::get<zeltor::Launch>(prepared));
     }
     preferPlainImageTransfers();
     QApplication app(argc, argv);

@@ -2,6 +2,7 @@
 
 #include "script/CommandText.h"
 #include "script/ScriptReader.h"
+#include "script/StateCheck.h"
 
 #include <utility>
 
@@ -14,6 +15,8 @@ ScriptRecorder::ScriptRecorder(std::uint64_t seed, LineSink sink, StateJson stat
 }
 
 void ScriptRecorder::applied(const Command& command) {
+    // Every command before this one has run, and with no span pending every one is written.
+    if (span_ == 0 && written_ - checked_ >= kCheckEvery) check();
     if (const auto* step = std::get_if<Advance>(&command)) {
         span_ += step->micros;
         if (span_ >= kLongestSpan) catchUp();
@@ -27,13 +30,21 @@ void ScriptRecorder::applied(const Command& command) {
 void ScriptRecorder::finish() {
     if (finished_) return;
     catchUp();
+    check();
     write(Dump{});
     sink_("# " + state_());
     finished_ = true;
 }
 
 void ScriptRecorder::write(const Command& command) {
+    if (const auto* step = std::get_if<Advance>(&command)) written_ += step->micros;
+    if (const auto* stall = std::get_if<Stall>(&command)) written_ += stall->micros;
     sink_(formatCommand(command));
+}
+
+void ScriptRecorder::check() {
+    write(Check{stateCheck(state_())});
+    checked_ = written_;
 }
 
 void ScriptRecorder::catchUp() {

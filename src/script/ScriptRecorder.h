@@ -18,6 +18,10 @@ namespace zeltor::script {
 // written before the next other command, or once it reaches kLongestSpan, so a recording cut
 // short by a crash or a kill loses at most that much of the timers' events. A `stall` (the
 // program was held up and served late) is written as it is.
+//
+// Once a second of the game's clock, and before the closing dump, a `check` line carries a
+// short check of the state as it stands after the lines before it, so that a replay that goes
+// another way (the rules or the platform changed) is caught where it parts from the recording.
 class ScriptRecorder {
 public:
     using Micros = TimerService::Micros;
@@ -27,6 +31,7 @@ public:
     using StateJson = std::function<std::string()>;
 
     static constexpr Micros kLongestSpan = 1'000'000;
+    static constexpr Micros kCheckEvery = 1'000'000;
 
     // Writes the header and `seed N`.
     ScriptRecorder(std::uint64_t seed, LineSink sink, StateJson state);
@@ -43,10 +48,15 @@ private:
     void write(const Command& command);
     // The span not yet written, if any.
     void catchUp();
+    // A `check` of the state as the lines written so far leave it.
+    void check();
 
     LineSink sink_;
     StateJson state_;
     Micros span_ = 0;
+    // The clock as far as the written lines take it, and where the last check stood.
+    Micros written_ = 0;
+    Micros checked_ = 0;
     bool finished_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "script/Quoted.h"
 #include "script/ScriptError.h"
 #include "script/ScriptReader.h"
+#include "script/StateCheck.h"
 #include "script/StateDump.h"
 
 #include <new>
@@ -21,7 +22,7 @@ int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err
         if (!(out << std::flush)) return kExitCannotWrite;
         // Whatever check made it, nothing in it acts on the terminal.
         err << printable(error.in(name)) << '\n' << std::flush;
-        return kExitBadScript;
+        return error.fault() == ScriptError::Fault::Mismatch ? kExitMismatch : kExitBadScript;
     };
     try {
         while (const std::optional<Command> command = reader.next()) {
@@ -38,6 +39,8 @@ int ScriptRunner::run(std::istream& script, std::ostream& out, std::ostream& err
         return reader.bad() ? kExitBadScript : kExitDone;
     } catch (const ScriptError& error) {
         return refuse(error);
+    } catch (const StateMismatch&) {
+        return refuse(mismatchAt(reader.lineNumber()));
     } catch (const std::bad_alloc&) {
         return refuse(ScriptError(reader.lineNumber(), "out of memory"));
     }

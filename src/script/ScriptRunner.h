@@ -17,11 +17,14 @@ public:
     static constexpr int kExitDone = 0;
     static constexpr int kExitCannotWrite = 1;
     static constexpr int kExitBadScript = 2;
+    // A `check` found another state than the recorded one: the script reads, the game differs.
+    static constexpr int kExitMismatch = 3;
 
     explicit ScriptRunner(std::int64_t clockLimitMs = ScriptReader::kLongestClockMs)
         : clockLimitMs_(clockLimitMs) {}
 
-    // kExitDone at the end of the script or after `click close`; kExitBadScript after a bad line,
+    // kExitDone at the end of the script or after `click close`; kExitMismatch at a `check` that
+    // finds another state, reported as a bad line is; kExitBadScript after a bad line,
     // when memory runs out, and when reading the script fails (`script` is then bad(), and `err`
     // has nothing from the runner); kExitCannotWrite as soon as writing to `out` fails, with
     // nothing on `err` either.

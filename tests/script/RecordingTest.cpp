@@ -7,6 +7,7 @@
 #include "script/ReplayPace.h"
 #include "script/ScriptError.h"
 #include "script/ScriptRecorder.h"
+#include "script/StateCheck.h"
 #include "script/StateDump.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,12 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 // The lines a recorder writes: spans of the clock only before another command, or once they
-// reach the longest span; to the microsecond. The final state comes once, before CLOSE.
+// reach the longest span; to the microsecond; a check of the state once a second of the clock
+// has been written since the last, and before the final state, which comes once, before CLOSE.
 TEST(ScriptRecording, WritesSpansBeforeEventsOnly) {
+    const auto check = [](int state) {
+        return formatCommand(Check{stateCheck(R"({"time":)" + std::to_string(state) + "}")}) + "\n";
+    };
     std::vector<std::string> lines;
     int states = 0;
     ScriptRecorder recorder(
@@ -59,14 +64,15 @@ TEST(ScriptRecording, WritesSpansBeforeEventsOnly) {
               "advance 40.123\n"
               "keydown 37\n"
               "keyup 37\n"
-              "advance 1000\n"
-              "advance 959.877\n"
-              "stall 500.5\n"
-              "advance 99.5\n"
-              "dump\n"
-              "# {\"time\":1}\n"
-              "advance 100\n"
-              "click close\n");
+              "advance 1000\n" +
+                  check(1) +
+                  "advance 959.877\n"
+                  "stall 500.5\n" +
+                  check(2) + "advance 99.5\n" + check(3) +
+                  "dump\n"
+                  "# {\"time\":4}\n"
+                  "advance 100\n"
+                  "click close\n");
     EXPECT_TRUE(recorder.finished());
 }
 
