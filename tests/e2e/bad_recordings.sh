@@ -51,6 +51,9 @@ refused finer 'seed 5\nstall 0.0001\n' '2: stall 0.0001 is finer than a microsec
 refused too-long 'seed 5\nadvance 9223372036854776\n' '2: advance 9223372036854776 is too long'
 refused overflowing-advance 'seed 5\nclick start\nadvance 9223372036854775.807\n' \
     '3: advance 9223372036854775.807 is longer than a day, 86400000 ms'
+# Past the 64-bit microseconds in the last decimal: once taken as 0.
+refused overflowing-decimals 'seed 5\nadvance 9223372036854775.808\n' \
+    '2: advance 9223372036854775.808 is too long'
 refused overflowing-stall 'seed 5\nadvance 10\nstall 9223372036854775.807\n' \
     '3: stall 9223372036854775.807 takes the clock past 86400000000 ms'
 refused past-the-day 'seed 5\nadvance 86400000.001\n' \
