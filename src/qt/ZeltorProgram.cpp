@@ -52,6 +52,26 @@ std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& pa
     return std::make_unique<std::istringstream>(std::move(text));
 }
 
+// A recording read through a piece at a time, ending early once a signal has asked the program
+// to end: the check of a long file (hundreds of MB take seconds) does not hold up the end.
+class EndableReading : public std::streambuf {
+public:
+    explicit EndableReading(std::streambuf& source) : source_(source) {}
+
+protected:
+    int_type underflow() override {
+        if (EndSignals::pending() != 0) return traits_type::eof();
+        const std::streamsize got = source_.sgetn(piece_, sizeof piece_);
+        if (got <= 0) return traits_type::eof();
+        setg(piece_, piece_, piece_ + got);
+        return traits_type::to_int_type(piece_[0]);
+    }
+
+private:
+    std::streambuf& source_;
+    char piece_[65536];
+};
+
 // The recording to show, checked through before any window opens, and ready to be read again
 // from its start as the replay goes. False, with the reason on standard error, when it cannot be
 // opened or read or is refused.
@@ -70,8 +90,12 @@ bool openReplay(const QString& path, Launch& launch) {
         launch.replay = std::move(file);
     }
     try {
-        launch.seed = script::checkRecording(*launch.replay);
+        EndableReading reading(*launch.replay->rdbuf());
+        std::istream checked(&reading);
+        launch.seed = script::checkRecording(checked);
+        if (EndSignals::pending() != 0) return false;
     } catch (const script::ScriptError& error) {
+        if (EndSignals::pending() != 0) return false;
         // The scenario runner's own words for the same script.
         std::cerr << "zeltor: " << script::printable(error.in(path.toStdString())) << '\n';
         return false;
@@ -89,9 +113,10 @@ std::optional<Launch> prepareLaunch(const LaunchOptions& options) {
     if (!options.replayFrom.isEmpty() && !openReplay(options.replayFrom, launch))
         return std::nullopt;
     if (!options.recordTo.isEmpty()) {
-        if (const std::optional<QString> refused =
-                RecordingFile::refusal(options.recordTo, options.force)) {
-            std::cerr << "zeltor: " << refused->toStdString() << '\n';
+        QString error;
+        launch.recording = RecordingFile::open(options.recordTo, options.force, error);
+        if (!launch.recording) {
+            std::cerr << "zeltor: " << error.toStdString() << '\n';
             return std::nullopt;
         }
     }
@@ -107,14 +132,10 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
         std::cerr << "zeltor: " << script::printable(missing.what()) << '\n';
         return kBadPicture;
     }
-    std::unique_ptr<RecordingFile> recording;
-    if (!options.recordTo.isEmpty()) {
-        QString error;
-        recording = RecordingFile::open(options.recordTo, options.force, error);
-        if (!recording) {
-            std::cerr << "zeltor: " << error.toStdString() << '\n';
-            return kBadRecording;
-        }
+    std::unique_ptr<RecordingFile> recording = std::move(launch.recording);
+    if (const int signal = EndSignals::pending()) {
+        if (recording) recording->discard();
+        return EndSignals::exitStatusFor(signal);
     }
 
     ZeltorWindow window(launch.replay ? RandomSource(launch.seed) : RandomSource::fromEntropy(),
@@ -159,6 +180,8 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
     });
     window.show();
     const int status = QApplication::exec();
+    // The window is closed: what the disk has not taken yet is waited for, within a bound.
+    if (recording) recording->finish();
     if (outputFailed) return kCannotWrite;
     return endStatus != 0 ? endStatus : status;
 }

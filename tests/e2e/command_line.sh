@@ -162,6 +162,17 @@ replay_out 1 'zeltor: cannot write standard output: Bad file descriptor' '>&-'
 # shellcheck disable=SC2016 # the status is the game's, read in the shell that runs the pipe
 replay_out 1 'zeltor: cannot write standard output: Broken pipe' \
     '| head -c 1 >/dev/null; exit ${PIPESTATUS[0]}'
+# So do the help and the version: not a silent 0 when nothing was written.
+for option in --help --version; do
+    for how in '>/dev/full:No space left on device' '>&-:Bad file descriptor'; do
+        bash -c "\"\$0\" $option ${how%%:*}" "$zeltor" 2>"$work/err"
+        got=$?
+        if [ "$got" -ne 1 ] || [ "$(cat "$work/err")" != "zeltor: cannot write standard output: ${how#*:}" ]; then
+            echo "FAIL: zeltor $option ${how%%:*}: status $got; said: $(cat "$work/err")"
+            failed=1
+        fi
+    done
+done
 dumped=$("$zeltor" --replay "$work/dumps.zsim" 2>/dev/null | grep -c '^{"time":')
 [ "$dumped" = 50 ] || { echo "FAIL: --replay wrote $dumped of its 50 dumps"; failed=1; }
 
