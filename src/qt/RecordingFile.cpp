@@ -12,10 +12,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/magic.h>
 #include <mutex>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -75,13 +77,40 @@ std::string firstNonFolder(const std::string& name) {
     return folderOf(name);
 }
 
+// The kernel's own file system that `folder` is on (/proc, /sys ...), or nothing.
+const char* kernelFileSystem(const std::string& folder) {
+    struct statfs system {};
+    if (::statfs(folder.c_str(), &system) != 0) return nullptr;
+    switch (static_cast<unsigned long>(system.f_type)) {
+    case PROC_SUPER_MAGIC:
+        return "proc";
+    case SYSFS_MAGIC:
+        return "sysfs";
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+        return "cgroup";
+    case DEBUGFS_MAGIC:
+        return "debugfs";
+    case TRACEFS_MAGIC:
+        return "tracefs";
+    case SECURITYFS_MAGIC:
+        return "securityfs";
+    case DEVPTS_SUPER_MAGIC:
+        return "devpts";
+    default:
+        return nullptr;
+    }
+}
+
 // Why no file could be made in the folder of `name`, from open's errno.
 std::string whyNoFile(const std::string& name, int error) {
     const std::string folder = script::printable(folderOf(name));
+    if (error != ENOTDIR && error != ENAMETOOLONG)
+        if (const char* system = kernelFileSystem(folderOf(name)))
+            return "the folder " + folder + " is the kernel's (" + system + "), not for files";
     struct stat status {};
     switch (error) {
     case ENOENT:
-        // /proc and /sys are there, but take no file of ours.
         if (::stat(folderOf(name).c_str(), &status) == 0)
             return "the folder " + folder + " takes no new files";
         return "the folder " + folder + " does not exist";

@@ -26,7 +26,8 @@ failed=0
 expect() {
     local want=$1 out=$2 err=$3
     shift 3
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${QPA:+QT_QPA_PLATFORM=$QPA} \
+    # shellcheck disable=SC2086 # the command to run as, split on purpose
+    ${AS:-} env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${QPA:+QT_QPA_PLATFORM=$QPA} \
         timeout 60 "$zeltor" "$@" \
         >"$work/out" 2>"$work/err" </dev/null
     local got=$?
@@ -124,10 +125,34 @@ if [ "$(cat "$work/notes.txt")" != "my notes" ] || [ -e "$work/nowhere" ]; then
 fi
 expect 2 '' "^zeltor: cannot record to $work/no/such/folder.zsim: the folder $work/no/such does not exist$" \
     --record "$work/no/such/folder.zsim"
-if [ "$(id -u)" -ne 0 ]; then # the superuser writes anywhere
-    mkdir -m 555 "$work/locked"
-    expect 2 '' "^zeltor: cannot record to $work/locked/game.zsim: Permission denied$" \
-        --record "$work/locked/game.zsim"
+# Each folder that takes no file of ours, named with its reason before anything needs a display,
+# as the superuser (CI) and as an ordinary user: under root the rows that root would pass run as
+# nobody.
+ordinary=""
+[ "$(id -u)" -eq 0 ] && ordinary="setpriv --reuid=65534 --regid=65534 --clear-groups"
+chmod 755 "$work"
+: >"$work/reg"
+ln -s reg "$work/reglink"
+long=$(printf 'x%.0s' $(seq 256))
+for who in "" "$ordinary"; do
+    AS=$who expect 2 '' "^zeltor: cannot record to /proc/x: the folder /proc is the kernel's \(proc\), not for files$" \
+        --record /proc/x
+    AS=$who expect 2 '' "^zeltor: cannot record to /sys/x: the folder /sys is the kernel's \(sysfs\), not for files$" \
+        --record /sys/x
+    AS=$who expect 2 '' "^zeltor: cannot record to $work/reg/x: $work/reg is not a folder$" --record "$work/reg/x"
+    AS=$who expect 2 '' "^zeltor: cannot record to $work/reglink/: $work/reglink is not a folder$" \
+        --record "$work/reglink/"
+    AS=$who expect 2 '' "^zeltor: cannot record to $work/$long: the name is too long for the system$" \
+        --record "$work/$long"
+done
+mkdir -m 555 "$work/locked"
+AS=$ordinary expect 2 '' "^zeltor: cannot record to /etc/x: the folder /etc cannot be written by this user \(Permission denied\)$" \
+    --record /etc/x
+AS=$ordinary expect 2 '' "^zeltor: cannot record to $work/locked/game.zsim: the folder $work/locked cannot be written by this user \(Permission denied\)$" \
+    --record "$work/locked/game.zsim"
+if [ -n "$(find "$work" /etc -maxdepth 2 -name '.zeltor-*' 2>/dev/null)" ] || [ -e /etc/x ]; then
+    echo "FAIL: a refused --record left a file behind"
+    failed=1
 fi
 
 # What cannot be seen in a message shows escaped, wherever it came from: a file's name, Qt's
@@ -210,6 +235,83 @@ for end in TERM:0 HUP:0 INT:130; do
         failed=1
     fi
 done
+
+# One recorder per file: a second one meets the first one's lock, --force or not, and the first
+# one's recording stays whole. Then --force replaces the name: a hard link to the old file
+# keeps it as it was.
+"$zeltor" --record "$work/same.zsim" >/dev/null 2>&1 &
+game=$!
+poll 60 grep -qs '^seed ' "$work/same.zsim" || { echo "FAIL: no first recording"; failed=1; }
+expect 2 '' "^zeltor: cannot record to $work/same.zsim: another program is recording to it$" \
+    --force --record "$work/same.zsim"
+expect 2 '' "^zeltor: cannot record to $work/same.zsim: it exists \(--force replaces it\)$" \
+    --record "$work/same.zsim"
+kill -TERM "$game"
+wait "$game"
+status=$?
+game=""
+if [ "$status" -ne 0 ] || ! "$sim" "$work/same.zsim" >/dev/null || [ "$(tail -n 1 "$work/same.zsim")" != unload ]; then
+    echo "FAIL: the first recorder's file is not whole (status $status): $(cat "$work/same.zsim")"
+    failed=1
+fi
+ln "$work/same.zsim" "$work/same-twin.zsim"
+cp "$work/same.zsim" "$work/same-before.zsim"
+"$zeltor" --force --record "$work/same.zsim" >/dev/null 2>&1 &
+game=$!
+poll 60 bash -c '[ "$1" -ef "$1" ] && ! [ "$1" -ef "$2" ] && grep -qs "^seed " "$1"' _ \
+    "$work/same.zsim" "$work/same-twin.zsim" || { echo "FAIL: --force made no new file"; failed=1; }
+kill -TERM "$game"
+wait "$game"
+game=""
+if ! cmp -s "$work/same-twin.zsim" "$work/same-before.zsim" || ! "$sim" "$work/same.zsim" >/dev/null; then
+    echo "FAIL: --force wrote through a hard link, or left an unreadable file"
+    failed=1
+fi
+
+# wait_for_handler PID: until the program catches SIGTERM (its first step), or it has ended.
+wait_for_handler() {
+    poll 60 bash -c '! kill -0 "$1" 2>/dev/null || {
+        mask=$(sed -n "s/^SigCgt:\t//p" "/proc/$1/status"); (( (0x$mask >> 14) & 1 )); }' _ "$1"
+}
+
+# A signal at any instant of the start ends the program as later on: status 0, and a whole
+# recording or none (that the next --record would refuse), never 143 or an empty file.
+for ms in $(seq 0 5 95); do
+    rm -f "$work/early.zsim"
+    "$zeltor" --record "$work/early.zsim" >/dev/null 2>"$work/game.err" &
+    game=$!
+    wait_for_handler "$game"
+    sleep "$(printf '0.%03d' "$ms")"
+    kill -TERM "$game"
+    wait "$game"
+    status=$?
+    game=""
+    if [ "$status" -ne 0 ] || [ -s "$work/game.err" ] ||
+        { [ -e "$work/early.zsim" ] && { ! "$sim" "$work/early.zsim" >/dev/null ||
+            [ "$(tail -n 1 "$work/early.zsim")" != unload ]; }; }; then
+        echo "FAIL: SIGTERM $ms ms in: status $status, $(cat "$work/game.err"); $(cat "$work/early.zsim" 2>&1)"
+        failed=1
+    fi
+done
+
+# A signal during the check of a long recording (200 MB, seconds to read through) ends the
+# program at once, status 0, with nothing said.
+{ echo "seed 5"; yes 'advance 1' | head -n 20000000; } >"$work/long.zsim"
+"$zeltor" --replay "$work/long.zsim" >"$work/out" 2>"$work/game.err" &
+game=$!
+wait_for_handler "$game"
+sleep 0.3
+signalled=$(date +%s%N)
+kill -TERM "$game"
+wait "$game"
+status=$?
+game=""
+took=$((($(date +%s%N) - signalled) / 1000000))
+if [ "$status" -ne 0 ] || [ -s "$work/game.err" ] || [ -s "$work/out" ] || [ "$took" -gt 2000 ]; then
+    echo "FAIL: SIGTERM in the check of a long recording: status $status after $took ms: $(cat "$work/game.err")"
+    failed=1
+fi
+rm -f "$work/long.zsim"
 
 # A SIGHUP ignored from the start, as under nohup, stays ignored: the game plays on until the
 # SIGTERM that ends it. (Had the SIGHUP been taken, the SIGTERM after it would find the default
