@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The program's command line with no display at all (no DISPLAY, no WAYLAND_DISPLAY, no
-# QT_QPA_PLATFORM): --help and --version exit 0; an unknown option, a stray argument or options
+# QT_QPA_PLATFORM): the program says it cannot open one, status 1; --help and --version exit 0
+# (1 when standard output will not take them); an unknown option, a stray argument or options
 # that do not go together exit 2 with what is wrong; --record never touches an existing file
 # without --force; --replay of a script that does not read or is no recording exits 2 with the
 # scenario runner's own message about it. All of it is settled before anything needs a display,
 # every message starts with the program's name, and Qt's own options (-platform NAME ...) are
 # left to Qt. --record writes only a regular file, and every message shows what cannot be seen
 # escaped. Then, with Qt's offscreen platform: --replay's dumps to an output that fails, the end
-# signals, and a recording that cannot be written, cut back and reported while the game goes on.
+# signals (from the first instant, and in the check of a long recording), one recorder per
+# file, and a recording that cannot be written, cut back and reported while the game goes on.
+# Rows whose outcome differs for an ordinary user run as nobody when the suite runs as root.
 # Usage: command_line.sh ZELTOR ZELTOR_SIM
 set -u
 zeltor=$1
@@ -70,6 +73,16 @@ if [ -e "$work/a" ] || [ -e "$work/b" ]; then echo "FAIL: a refused command line
 # Qt's options are Qt's: read by it once there is a display, skipped before.
 expect 0 '^zeltor 1\.0\.0$' '' -platform offscreen -reverse --version
 expect 2 '' "^zeltor: unknown option 'bogus'$" --platform xcb -style=Fusion --bogus
+
+# Without any display: one line of the program's own, status 1, and the file it was to record
+# to removed again (not Qt's abort, status 134, after lines about plugins).
+for args in "" "--record $work/nodisplay.zsim"; do
+    # shellcheck disable=SC2086 # no arguments, or two
+    expect 1 '' '^zeltor: cannot open a display \(.+\)$' $args
+    [ "$(wc -l <"$work/err")" -eq 1 ] || { echo "FAIL: more than the one line: $(cat "$work/err")"; failed=1; }
+done
+QPA=bogus expect 1 '' '^zeltor: cannot open a display \(could not find the Qt platform plugin "bogus" in ""\)$'
+[ ! -e "$work/nodisplay.zsim" ] || { echo "FAIL: no display left an empty recording"; failed=1; }
 
 # An existing file is kept, to the byte.
 echo "my notes" >"$work/notes.txt"
@@ -258,8 +271,11 @@ ln "$work/same.zsim" "$work/same-twin.zsim"
 cp "$work/same.zsim" "$work/same-before.zsim"
 "$zeltor" --force --record "$work/same.zsim" >/dev/null 2>&1 &
 game=$!
-poll 60 bash -c '[ "$1" -ef "$1" ] && ! [ "$1" -ef "$2" ] && grep -qs "^seed " "$1"' _ \
-    "$work/same.zsim" "$work/same-twin.zsim" || { echo "FAIL: --force made no new file"; failed=1; }
+# new_recording NAME OLD: NAME is another file than OLD, with its first line.
+# shellcheck disable=SC2317 # called through poll
+new_recording() { ! [ "$1" -ef "$2" ] && grep -qs '^seed ' "$1"; }
+poll 60 new_recording "$work/same.zsim" "$work/same-twin.zsim" ||
+    { echo "FAIL: --force made no new file"; failed=1; }
 kill -TERM "$game"
 wait "$game"
 game=""
@@ -268,11 +284,14 @@ if ! cmp -s "$work/same-twin.zsim" "$work/same-before.zsim" || ! "$sim" "$work/s
     failed=1
 fi
 
-# wait_for_handler PID: until the program catches SIGTERM (its first step), or it has ended.
-wait_for_handler() {
-    poll 60 bash -c '! kill -0 "$1" 2>/dev/null || {
-        mask=$(sed -n "s/^SigCgt:\t//p" "/proc/$1/status"); (( (0x$mask >> 14) & 1 )); }' _ "$1"
+# catches_term PID: the program catches SIGTERM (its first step), or has ended.
+# shellcheck disable=SC2317 # called through poll
+catches_term() {
+    local mask
+    mask=$(sed -n 's/^SigCgt:\t//p' "/proc/$1/status" 2>/dev/null) || return 0
+    [ -z "$mask" ] || (((0x$mask >> 14) & 1))
 }
+wait_for_handler() { poll 60 catches_term "$1"; }
 
 # A signal at any instant of the start ends the program as later on: status 0, and a whole
 # recording or none (that the next --record would refuse), never 143 or an empty file.
