@@ -8,6 +8,7 @@
 #include "script/RecordingReader.h"
 #include "script/ScriptError.h"
 #include "script/ScriptFile.h"
+#include "script/ScriptRecorder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -141,7 +142,13 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
     ZeltorWindow window(launch.replay ? RandomSource(launch.seed) : RandomSource::fromEntropy(),
                         std::move(*pictures));
     if (recording)
-        window.record([&recording](const std::string& line) { recording->writeLine(line); });
+        window.record([&recording](const std::string& line) {
+            recording->writeLine(line);
+            if (line == script::ScriptRecorder::kStoppedAtTheLimit)
+                std::cerr << "zeltor: the recording stops at a thousand days on its clock, the "
+                             "longest the scenario runner plays; the game goes on, unrecorded\n"
+                          << std::flush;
+        });
     // The replay's dumps go to standard output as the runner's do: a write that fails (a full
     // disk, a closed output, a reader gone) ends the program with the reason, status 1.
     bool outputFailed = false;

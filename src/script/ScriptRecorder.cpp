@@ -28,11 +28,26 @@ void ScriptRecorder::finish() {
     if (finished_) return;
     catchUp();
     write(Dump{});
-    sink_("# " + state_());
+    if (!stopped_) sink_("# " + state_());
     finished_ = true;
 }
 
 void ScriptRecorder::write(const Command& command) {
+    if (stopped_) return;
+    const auto* step = std::get_if<Advance>(&command);
+    const auto* stall = std::get_if<Stall>(&command);
+    const Micros micros = step ? step->micros : stall ? stall->micros : 0;
+    constexpr Micros kLimit = ScriptReader::kLongestClockMs * TimerService::kMicrosPerMs;
+    if (micros > kLimit - clock_) {
+        // Past the limit the runner and the replay would refuse the whole recording: it stops
+        // at the limit instead, the clock's last step played up to it.
+        if (step && clock_ < kLimit) sink_(formatCommand(Advance{kLimit - clock_}));
+        clock_ = kLimit;
+        sink_(kStoppedAtTheLimit);
+        stopped_ = true;
+        return;
+    }
+    clock_ += micros;
     sink_(formatCommand(command));
 }
 

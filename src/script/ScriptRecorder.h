@@ -18,6 +18,9 @@ namespace zeltor::script {
 // written before the next other command, or once it reaches kLongestSpan, so a recording cut
 // short by a crash or a kill loses at most that much of the timers' events. A `stall` (the
 // program was held up and served late) is written as it is.
+//
+// The clock as written goes no further than the runner's limit, a thousand days: a recording
+// that reaches it stops there (kStoppedAtTheLimit), so that it stays playable.
 class ScriptRecorder {
 public:
     using Micros = TimerService::Micros;
@@ -27,6 +30,11 @@ public:
     using StateJson = std::function<std::string()>;
 
     static constexpr Micros kLongestSpan = 1'000'000;
+    // The last line of a recording whose clock has reached the runner's limit, a thousand days:
+    // the recording stops there, playable to that instant, and writes nothing more.
+    static constexpr const char* kStoppedAtTheLimit =
+        "# The recording stops here: its clock has reached a thousand days, the longest the "
+        "runner plays.";
 
     // Writes the header and `seed N`.
     ScriptRecorder(std::uint64_t seed, LineSink sink, StateJson state);
@@ -38,6 +46,8 @@ public:
     // of the recording can be checked against it. Written once; a CLOSE after it follows it.
     void finish();
     bool finished() const { return finished_; }
+    // Whether the clock has reached its limit, which ends the recording (kStoppedAtTheLimit).
+    bool stopped() const { return stopped_; }
 
 private:
     void write(const Command& command);
@@ -47,7 +57,10 @@ private:
     LineSink sink_;
     StateJson state_;
     Micros span_ = 0;
+    // The clock as written so far, which stays within the runner's limit.
+    Micros clock_ = 0;
     bool finished_ = false;
+    bool stopped_ = false;
 };
 
 } // namespace zeltor::script
