@@ -166,6 +166,37 @@ std::string lockToReplace(const std::string& name, int& held) {
     return {};
 }
 
+// Gives the locked new file `made` the name `name`: only while the name is free, or with
+// `replace` in place of what is there, in one step either way. 0, or errno. On a file system
+// with neither such a rename nor hard links the file is made in place instead, and locked at
+// once: `fd` is then that file's.
+int place(const std::string& made, const std::string& name, bool replace, int& fd) {
+    if (replace) {
+        if (::rename(made.c_str(), name.c_str()) == 0) return 0;
+        const int error = errno;
+        ::unlink(made.c_str());
+        return error;
+    }
+    if (::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int error = errno;
+    bool linked = false;
+    if (error == EINVAL || error == ENOSYS) {
+        linked = true;
+        error = ::link(made.c_str(), name.c_str()) == 0 ? 0 : errno;
+    }
+    ::unlink(made.c_str());
+    if (linked && (error == EPERM || error == EOPNOTSUPP || error == EMLINK)) {
+        ::close(fd);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                    0666);
+        if (fd < 0) return errno;
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        return 0;
+    }
+    return error;
+}
+
 // What stands at `name` that will not do; empty when nothing is there, or a regular file that
 // `replace` lets go.
 std::string whatStands(const std::string& name, bool replace) {
@@ -251,8 +282,7 @@ std::unique_ptr<RecordingFile> RecordingFile::open(const QString& path, bool rep
         }
     }
     // The file is made under another name and locked before it takes its own, so that it is
-    // never there unlocked: link() gives it the name only if the name is free, rename() (with
-    // --force) replaces the name in one step.
+    // never there unlocked (see place()).
     std::string made;
     int fd = lockedNewFile(name, made);
     if (fd < 0) {
@@ -260,25 +290,10 @@ std::unique_ptr<RecordingFile> RecordingFile::open(const QString& path, bool rep
         if (held >= 0) ::close(held);
         return refuse(whyNoFile(name, why));
     }
-    int placed =
-        replace ? ::rename(made.c_str(), name.c_str()) : ::link(made.c_str(), name.c_str());
-    int placeError = errno;
-    if (!replace) ::unlink(made.c_str());
-    if (placed != 0 && !replace &&
-        (placeError == EPERM || placeError == EOPNOTSUPP || placeError == EMLINK ||
-         placeError == ENOSYS)) {
-        // A file system without hard links: made in place, then locked at once.
-        ::close(fd);
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                    0666);
-        placed = fd < 0 ? -1 : 0;
-        placeError = errno;
-        if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
-    }
+    const int placeError = place(made, name, replace, fd);
     if (held >= 0) ::close(held);
-    if (placed != 0) {
+    if (placeError != 0) {
         if (fd >= 0) ::close(fd);
-        if (replace) ::unlink(made.c_str());
         // Made by another program since it was looked at: say what it is.
         if (placeError == EEXIST) {
             const std::string stands = whatStands(name, replace);

@@ -17,8 +17,9 @@ struct RecordingDisk {
     std::function<ssize_t(int fd, const char* bytes, std::size_t size)> write = ::write;
     // The most bytes of lines waiting for the disk; past it the disk has fallen behind.
     std::size_t queueBytes = std::size_t{1} << 20;
-    // How long the end of the program waits for the disk to take the lines still queued.
-    std::chrono::milliseconds endWait{2000};
+    // How long the end of the program waits for the disk to take the lines still queued: with
+    // the window's close, a signal ends the program within two seconds however slow the disk.
+    std::chrono::milliseconds endWait{1500};
 };
 
 // The one file the program ever writes: a recording of the game, open from start-up to the end.

@@ -35,7 +35,7 @@ struct StandInDisk {
     int writes = 0;
 
     RecordingDisk disk(std::size_t queueBytes = std::size_t{1} << 20,
-                       std::chrono::milliseconds endWait = 2000ms) {
+                       std::chrono::milliseconds endWait = 1500ms) {
         RecordingDisk stand;
         stand.queueBytes = queueBytes;
         stand.endWait = endWait;
