@@ -42,6 +42,8 @@ std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& pa
     std::string text;
     char piece[65536];
     while (pipe.read(piece, sizeof piece) || pipe.gcount() > 0) {
+        // Asked to end: the program ends without a word, the check not begun.
+        if (EndSignals::pending() != 0) return nullptr;
         text.append(piece, static_cast<std::size_t>(pipe.gcount()));
         if (static_cast<std::streamsize>(text.size()) > kLongestPipedRecording) {
             std::cerr << "zeltor: cannot replay " << script::printable(path.toStdString())
@@ -126,14 +128,15 @@ std::optional<Launch> prepareLaunch(const LaunchOptions& options) {
 
 int runZeltor(const QString& pictureFolder, Launch launch) {
     const LaunchOptions& options = launch.options;
+    std::unique_ptr<RecordingFile> recording = std::move(launch.recording);
     std::optional<SpritePictures> pictures;
     try {
         pictures = SpritePictures::load(pictureFolder);
     } catch (const MissingPicture& missing) {
         std::cerr << "zeltor: " << script::printable(missing.what()) << '\n';
+        if (recording) recording->discard();
         return kBadPicture;
     }
-    std::unique_ptr<RecordingFile> recording = std::move(launch.recording);
     if (const int signal = EndSignals::pending()) {
         if (recording) recording->discard();
         return EndSignals::exitStatusFor(signal);

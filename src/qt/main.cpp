@@ -157,6 +157,9 @@ int main(int argc, char** argv) {
     // Qt has taken its own options out of the arguments by now: what is left must read as it
     // did without them.
     const zeltor::CommandLine commandLine = zeltor::readCommandLine(QCoreApplication::arguments());
-    if (!commandLine.options) return commandLine.exitStatus;
+    if (!commandLine.options) {
+        if (launch->recording) launch->recording->discard();
+        return commandLine.exitStatus;
+    }
     return zeltor::runZeltor(zeltor::SpritePictures::kBuiltInFolder, std::move(*launch));
 }
