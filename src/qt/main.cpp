@@ -61,11 +61,6 @@ void returnLargeBlocksToTheSystem() {
 #endif
 }
 
-// Qt's messages while it connects to the display, held back: when no display can be opened, Qt
-// ends the program with a fatal message (and an abort) after several lines about plugins. The
-// program says instead, in one line of its own, that it cannot open a display and why, and
-// exits with status 1, the file it was to record to removed again. When the display opens, the
-// messages held back are passed on as Qt would have written them.
 // Qt's words in the program's style: lower case, no full stop.
 std::string inOurStyle(const QString& words) {
     QString text = words.trimmed();
@@ -74,6 +69,11 @@ std::string inOurStyle(const QString& words) {
     return text.toStdString();
 }
 
+// Qt's messages while it connects to the display, held back: when no display can be opened, Qt
+// ends the program with a fatal message (and an abort) after several lines about plugins. The
+// program says instead, in one line of its own, that it cannot open a display and why, and
+// exits with status 1, the file it was to record to removed again. When the display opens, the
+// messages held back are passed on as Qt would have written them.
 struct DisplayOpening {
     static inline QtMessageHandler before = nullptr;
     struct Held {

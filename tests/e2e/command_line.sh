@@ -284,12 +284,15 @@ if ! cmp -s "$work/same-twin.zsim" "$work/same-before.zsim" || ! "$sim" "$work/s
     failed=1
 fi
 
-# catches_term PID: the program catches SIGTERM (its first step), or has ended.
+# catches_term PID: the program (not the shell that forked it) catches SIGTERM, its first step;
+# or it has ended.
 # shellcheck disable=SC2317 # called through poll
 catches_term() {
     local mask
+    kill -0 "$1" 2>/dev/null || return 0
+    [ "$(readlink "/proc/$1/exe")" = "$(readlink -f "$zeltor")" ] || return 1
     mask=$(sed -n 's/^SigCgt:\t//p' "/proc/$1/status" 2>/dev/null) || return 0
-    [ -z "$mask" ] || (((0x$mask >> 14) & 1))
+    [ -n "$mask" ] && (((0x$mask >> 14) & 1))
 }
 wait_for_handler() { poll 60 catches_term "$1"; }
 
