@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,11 @@ TEST(ScriptValueText, EveryLimitHoldsToItsLastDigit) {
     const auto interval = text([](std::string_view w) { return readInterval(w); });
     const auto millis = text([](std::string_view w) { return readMillis(w, "advance"); });
     const auto seed = text([](std::string_view w) { return readSeed(w, "seed"); });
+    // The largest float, as the nearest decimal of 9 digits; past it a decimal rounds to it
+    // only below the halfway point to 2^128 (3.40282356779...e38).
+    const auto single = text([](std::string_view w) {
+        return readSingle(w) == std::numeric_limits<float>::max() ? 1 : 0;
+    });
     const std::string int16Range = " is outside -32768 to 32767";
     const std::string seedRange = " is outside 0 to 18446744073709551615";
     const std::vector<Edge> edges = {
@@ -163,6 +169,10 @@ TEST(ScriptValueText, EveryLimitHoldsToItsLastDigit) {
         {seed, "0", "0"},
         {seed, "-0", "seed -0" + seedRange},
         {seed, "-1", "seed -1" + seedRange},
+        {single, "3.40282347e38", "1"},
+        {single, "3.40282356779e38", "1"},
+        {single, "3.4028235678e38", "3.4028235678e38 is out of single-precision range"},
+        {single, "-3.4028235678e38", "-3.4028235678e38 is out of single-precision range"},
     };
     for (const Edge& edge : edges)
         EXPECT_EQ(edge.read(edge.word), edge.wanted) << edge.word;
