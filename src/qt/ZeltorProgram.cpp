@@ -8,6 +8,7 @@
 #include "script/RecordingReader.h"
 #include "script/ScriptError.h"
 #include "script/ScriptFile.h"
+#include "script/ScriptRecorder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -44,6 +45,8 @@ std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& pa
     std::string text;
     char piece[65536];
     while (pipe.read(piece, sizeof piece) || pipe.gcount() > 0) {
+        // Asked to end: the program ends without a word, the check not begun.
+        if (EndSignals::pending() != 0) return nullptr;
         text.append(piece, static_cast<std::size_t>(pipe.gcount()));
         if (static_cast<std::streamsize>(text.size()) > kLongestPipedRecording) {
             std::cerr << "zeltor: cannot replay " << script::printable(path.toStdString())
@@ -54,6 +57,26 @@ std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& pa
     }
     return std::make_unique<std::istringstream>(std::move(text));
 }
+
+// A recording read through a piece at a time, ending early once a signal has asked the program
+// to end: the check of a long file (hundreds of MB take seconds) does not hold up the end.
+class EndableReading : public std::streambuf {
+public:
+    explicit EndableReading(std::streambuf& source) : source_(source) {}
+
+protected:
+    int_type underflow() override {
+        if (EndSignals::pending() != 0) return traits_type::eof();
+        const std::streamsize got = source_.sgetn(piece_, sizeof piece_);
+        if (got <= 0) return traits_type::eof();
+        setg(piece_, piece_, piece_ + got);
+        return traits_type::to_int_type(piece_[0]);
+    }
+
+private:
+    std::streambuf& source_;
+    char piece_[65536];
+};
 
 // The recording to show, checked through before any window opens, and ready to be read again
 // from its start as the replay goes. When it cannot be opened or read or is refused, the exit
@@ -73,8 +96,12 @@ int openReplay(const QString& path, Launch& launch) {
         launch.replay = std::move(file);
     }
     try {
-        launch.seed = script::checkRecording(*launch.replay);
+        EndableReading reading(*launch.replay->rdbuf());
+        std::istream checked(&reading);
+        launch.seed = script::checkRecording(checked);
+        if (EndSignals::pending() != 0) return kRefused;
     } catch (const script::ScriptError& error) {
+        if (EndSignals::pending() != 0) return kRefused;
         // The scenario runner's own words for the same script.
         std::cerr << "zeltor: " << script::printable(error.in(path.toStdString())) << '\n';
         return error.fault() == script::ScriptError::Fault::Mismatch ? kMismatch : kRefused;
@@ -92,9 +119,10 @@ std::variant<Launch, int> prepareLaunch(const LaunchOptions& options) {
     if (!options.replayFrom.isEmpty())
         if (const int status = openReplay(options.replayFrom, launch); status != 0) return status;
     if (!options.recordTo.isEmpty()) {
-        if (const std::optional<QString> refused =
-                RecordingFile::refusal(options.recordTo, options.force)) {
-            std::cerr << "zeltor: " << refused->toStdString() << '\n';
+        QString error;
+        launch.recording = RecordingFile::open(options.recordTo, options.force, error);
+        if (!launch.recording) {
+            std::cerr << "zeltor: " << error.toStdString() << '\n';
             return kRefused;
         }
     }
@@ -103,27 +131,30 @@ std::variant<Launch, int> prepareLaunch(const LaunchOptions& options) {
 
 int runZeltor(const QString& pictureFolder, Launch launch) {
     const LaunchOptions& options = launch.options;
+    std::unique_ptr<RecordingFile> recording = std::move(launch.recording);
     std::optional<SpritePictures> pictures;
     try {
         pictures = SpritePictures::load(pictureFolder);
     } catch (const MissingPicture& missing) {
         std::cerr << "zeltor: " << script::printable(missing.what()) << '\n';
+        if (recording) recording->discard();
         return kBadPicture;
     }
-    std::unique_ptr<RecordingFile> recording;
-    if (!options.recordTo.isEmpty()) {
-        QString error;
-        recording = RecordingFile::open(options.recordTo, options.force, error);
-        if (!recording) {
-            std::cerr << "zeltor: " << error.toStdString() << '\n';
-            return kBadRecording;
-        }
+    if (const int signal = EndSignals::pending()) {
+        if (recording) recording->discard();
+        return EndSignals::exitStatusFor(signal);
     }
 
     ZeltorWindow window(launch.replay ? RandomSource(launch.seed) : RandomSource::fromEntropy(),
                         std::move(*pictures));
     if (recording)
-        window.record([&recording](const std::string& line) { recording->writeLine(line); });
+        window.record([&recording](const std::string& line) {
+            recording->writeLine(line);
+            if (line == script::ScriptRecorder::kStoppedAtTheLimit)
+                std::cerr << "zeltor: the recording stops at a thousand days on its clock, the "
+                             "longest the scenario runner plays; the game goes on, unrecorded\n"
+                          << std::flush;
+        });
     // The replay's dumps go to standard output as the runner's do: a write that fails (a full
     // disk, a closed output, a reader gone) ends the program with the reason, status 1.
     bool outputFailed = false;
@@ -161,6 +192,8 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
     });
     window.show();
     const int status = QApplication::exec();
+    // The window is closed: what the disk has not taken yet is waited for, within a bound.
+    if (recording) recording->finish();
     if (outputFailed) return kCannotWrite;
     return endStatus != 0 ? endStatus : status;
 }

@@ -22,6 +22,9 @@ namespace zeltor::script {
 // Once a second of the game's clock, and before the closing dump, a `check` line carries a
 // short check of the state as it stands after the lines before it, so that a replay that goes
 // another way (the rules or the platform changed) is caught where it parts from the recording.
+//
+// The clock as written goes no further than the runner's limit, a thousand days: a recording
+// that reaches it stops there (kStoppedAtTheLimit), so that it stays playable.
 class ScriptRecorder {
 public:
     using Micros = TimerService::Micros;
@@ -32,6 +35,11 @@ public:
 
     static constexpr Micros kLongestSpan = 1'000'000;
     static constexpr Micros kCheckEvery = 1'000'000;
+    // The last line of a recording whose clock has reached the runner's limit, a thousand days:
+    // the recording stops there, playable to that instant, and writes nothing more.
+    static constexpr const char* kStoppedAtTheLimit =
+        "# The recording stops here: its clock has reached a thousand days, the longest the "
+        "runner plays.";
 
     // Writes the header and `seed N`.
     ScriptRecorder(std::uint64_t seed, LineSink sink, StateJson state);
@@ -43,6 +51,8 @@ public:
     // of the recording can be checked against it. Written once; a CLOSE after it follows it.
     void finish();
     bool finished() const { return finished_; }
+    // Whether the clock has reached its limit, which ends the recording (kStoppedAtTheLimit).
+    bool stopped() const { return stopped_; }
 
 private:
     void write(const Command& command);
@@ -54,10 +64,12 @@ private:
     LineSink sink_;
     StateJson state_;
     Micros span_ = 0;
-    // The clock as far as the written lines take it, and where the last check stood.
-    Micros written_ = 0;
+    // The clock as written so far, which stays within the runner's limit, and where the last
+    // check stood.
+    Micros clock_ = 0;
     Micros checked_ = 0;
     bool finished_ = false;
+    bool stopped_ = false;
 };
 
 } // namespace zeltor::script

@@ -95,6 +95,7 @@ cases=$(
 zeltor	0	"$game" --replay "$work/ok.zsim" >/dev/null
 zeltor	0	record_to_a_full_disk
 zeltor	1	"$game" --replay "$work/ok.zsim" >/dev/full
+zeltor	1	env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$game"
 zeltor	2	"$game" --bogus
 zeltor	2	"$game" --version extra
 zeltor	2	"$game" --record "$work/new.zsim" --replay "$work/ok.zsim"

@@ -63,6 +63,9 @@ TEST(ScriptScriptRunner, StopsAtTheFirstBadLine) {
         // An advance goes no further than a day; the clock no further than a thousand days, in
         // advances or stalls.
         {"advance 86400001\n", "line 1: advance 86400001 is longer than a day, 86400000 ms\n", 0},
+        {"advance 86400000\ndump\nadvance 86400000.001\n",
+         "line 3: advance 86400000.001 is longer than a day, 86400000 ms\n", 1},
+        {"advance 9223372036854775.808\n", "line 1: advance 9223372036854775.808 is too long\n", 0},
         {"stall 86399999999.999\ndump\nadvance 0.001\ndump\nadvance 0.001\n",
          "line 5: advance 0.001 takes the clock past 86400000000 ms\n", 2},
         {"stall 86400000000.001\n",

@@ -129,6 +129,7 @@ TEST(UiRecordingFile, AShortWriteIsCutBackToTheLastWholeLine) {
     file->writeLine("advance 1000");
     file->writeLine("advance 1000.5 and far more than the 40 bytes the limit lets through");
     file->writeLine("dump");
+    file->finish();
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, previous);
 
