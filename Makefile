@@ -1,6 +1,7 @@
 # Zeltor: `make run` plays the game, `make test` runs every test.
 # Both first install the Debian packages that are missing, then configure and build into $(BUILD):
-# `make run` the game alone, `make test` everything, the tests and the benchmarks too.
+# `make run` the game alone, with only what building and running it needs; `make test` everything,
+# the tests and the benchmarks too, with the tools they use.
 
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -8,15 +9,21 @@ JOBS ?= $(shell nproc)
 # WERROR=ON makes warnings in our own code errors (CI sets it; the sanitizer build always has it).
 WERROR ?=
 
-# Build and test dependencies, by Debian package name.
-PACKAGES := cmake ninja-build g++ pkg-config \
-	qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev \
+# What building and running the game needs, by Debian package name: the compiler and build tools,
+# Qt and the fonts the window asks for.
+RUN_PACKAGES := cmake ninja-build g++ pkg-config \
+	qt6-base-dev qt6-base-dev-tools libgl-dev \
+	fonts-ipafont-gothic fonts-liberation
+
+# What the tests, the benchmarks, the checks and the package need besides.
+TEST_PACKAGES := libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	fonts-ipafont-gothic fonts-liberation \
 	xvfb xauth xdotool x11-utils imagemagick weston qt6-wayland \
 	dbus-daemon at-spi2-core python3-dbus \
 	dpkg-dev file appstream desktop-file-utils lintian man-db \
 	clang libclang-rt-14-dev clang-format time locales shellcheck
+
+PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 # The browser edition's build (Debian's emscripten) and its tests (Debian's Chromium, driven by
 # the playwright-core of package-lock.json, which npm installs into node_modules).
@@ -37,28 +44,38 @@ define install-missing
 	fi
 endef
 
-.PHONY: all deps deps-web web configure build game run test test-sanitize check-format check-layers \
-	check-shell bench sim fuzz package clean
+.PHONY: all deps deps-run deps-web web configure configure-game build game run test test-sanitize \
+	check-format check-layers check-shell bench sim fuzz package clean
 
 all: build
 
 deps:
 	$(call install-missing,$(PACKAGES))
 
+deps-run:
+	$(call install-missing,$(RUN_PACKAGES))
+
 # npm comes with Node.js from some sources and as a package of its own from Debian.
 deps-web:
 	$(call install-missing,$(WEB_PACKAGES) $(if $(shell command -v npm),,npm))
 
+# The game's configure needs none of the tests' packages: without them, CMake leaves the tests and
+# benchmarks out; with ZELTOR_REQUIRE_TESTS=ON a missing one is an error.
+CMAKE_CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	-DZELTOR_WEB_BUILD=$(abspath $(WEB_BUILD)) $(if $(WERROR),-DZELTOR_WERROR=$(WERROR))
+
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZELTOR_WEB_BUILD=$(abspath $(WEB_BUILD)) \
-		$(if $(WERROR),-DZELTOR_WERROR=$(WERROR))
+	$(CMAKE_CONFIGURE) -DZELTOR_REQUIRE_TESTS=ON
+
+configure-game: deps-run
+	$(CMAKE_CONFIGURE) -DZELTOR_REQUIRE_TESTS=OFF
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program zeltor and what it needs, nothing else: the window opens without waiting for the
 # tests and benchmarks to build.
-game: configure
+game: configure-game
 	cmake --build $(BUILD) --target zeltor -j $(JOBS)
 
 run: game
@@ -95,7 +112,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTOR_WERROR=ON \
-		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" \
+		-DZELTOR_REQUIRE_TESTS=ON -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" \
 		-DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
@@ -109,7 +126,7 @@ check-format: deps
 BENCH_BUILD ?= build-bench
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELTOR_REQUIRE_TESTS=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bench/run.sh $(BENCH_BUILD)
 
@@ -127,7 +144,7 @@ check-layers:
 	.ci/layers.sh
 
 # The scenario runner alone, as $(BUILD)/zeltor-sim; its tests: ctest --test-dir $(BUILD) -R Script.
-sim: configure
+sim: configure-game
 	cmake --build $(BUILD) --target zeltor-sim
 
 # The libFuzzer targets, built with clang, AddressSanitizer and UndefinedBehaviorSanitizer in a

@@ -1,7 +1,7 @@
 // The cost of the game's ticks, and of an hour of play through the scenario runner's engine.
 #include "game/Game.h"
 #include "platform/KeyCodes.h"
-#include "script/Simulation.h"
+#include "script/Apply.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,14 +72,14 @@ void BM_HourOfPlay(benchmark::State& state) {
     const script::Command wait = script::Advance{100 * TimerService::kMicrosPerMs};
     std::uint64_t events = 0;
     for (auto _ : state) {
-        script::Simulation simulation;
+        Game game;
         for (int step = 0; step < 36'000; ++step) {
-            simulation.run(start);
-            simulation.run(fire);
-            if (step % 10 == 0) simulation.run(step % 20 == 0 ? left : right);
-            simulation.run(wait);
+            script::apply(game, start);
+            script::apply(game, fire);
+            if (step % 10 == 0) script::apply(game, step % 20 == 0 ? left : right);
+            script::apply(game, wait);
         }
-        const frmZeltor& form = simulation.form();
+        const frmZeltor& form = game.form;
         events = form.tmrMoveShipAndBeem.raised().count + form.tmrMoveEnemy.raised().count +
                  form.tmrWipeEnemyBom.raised().count + form.tmrCrushAndGameover.raised().count;
         benchmark::DoNotOptimize(events);

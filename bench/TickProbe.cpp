@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock;
     clock.start();
-    // Where the timer drive's clock starts on the monotonic one, read between two readings.
+    // Where the window's clock starts on the monotonic one, read between two readings.
     const long long before = monotonicNs();
-    const long long driveMicros = window.drive().elapsed();
+    const long long driveMicros = window.clockNow();
     const long long driveOrigin = (before + monotonicNs()) / 2 - driveMicros * 1000;
     std::uint64_t crushes = 0;
     QTimer report;

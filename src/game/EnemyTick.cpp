@@ -17,6 +17,9 @@ struct Pace {
     std::int16_t above;       // strictly above this score...
     std::uint16_t intervalMs; // ...the enemies tick this often
 };
+// No timer comes more than 64 times a second, so 10 and 5 ms both tick every 15.625 ms: the
+// player sees the enemies quicken past 500 and 3000 points (about 33, 50, then 64 moves a
+// second), and nothing past 5000.
 constexpr Pace kPaces[] = {{500, 20}, {3000, 10}, {5000, 5}};
 
 constexpr std::int16_t kPointsPerHit = 100;

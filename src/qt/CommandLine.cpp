@@ -5,13 +5,16 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace zeltor {
 
 namespace {
 
 constexpr int kBadCommandLine = 2;
+constexpr int kCannotWrite = 1;
 
 CommandLine refuse(const QString& what) {
     // Qt's words repeat the option as given, which may hold anything.
@@ -26,6 +29,21 @@ QString inOurStyle(QString text) {
     if (text.endsWith(QLatin1Char('.'))) text.chop(1);
     if (!text.isEmpty()) text[0] = text[0].toLower();
     return text;
+}
+
+// The help or the version written out: 0, or 1 with the reason when standard output will not
+// take it (a full disk, a closed output), as the scenario runner does.
+CommandLine written(const QString& text) {
+    errno = 0;
+    const QByteArray bytes = text.toUtf8();
+    const bool wrote = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()),
+                                   stdout) == static_cast<std::size_t>(bytes.size());
+    if (std::fflush(stdout) == 0 && wrote && !std::ferror(stdout)) return {std::nullopt, 0};
+    const int error = errno;
+    std::fprintf(stderr, "zeltor: cannot write standard output");
+    if (error != 0) std::fprintf(stderr, ": %s", std::strerror(error));
+    std::fputc('\n', stderr);
+    return {std::nullopt, kCannotWrite};
 }
 
 } // namespace
@@ -51,7 +69,7 @@ CommandLine readCommandLine(const QStringList& arguments) {
     const QCommandLineOption replay(
         QStringLiteral("replay"),
         QStringLiteral("Show the game recorded in <file> at its own pace; the keys do not steer "
-                       "it, CLOSE ends the program."),
+                       "it, CLOSE ends the program. After its last line the game is yours."),
         QStringLiteral("file"));
     parser.addOption(record);
     parser.addOption(force);
@@ -62,15 +80,10 @@ CommandLine readCommandLine(const QStringList& arguments) {
     if (!parser.positionalArguments().isEmpty())
         return refuse(QStringLiteral("unexpected argument '%1'")
                           .arg(parser.positionalArguments().constFirst()));
-    if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return {std::nullopt, 0};
-    }
-    if (parser.isSet(version)) {
-        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
-                    qPrintable(QCoreApplication::applicationVersion()));
-        return {std::nullopt, 0};
-    }
+    if (parser.isSet(help)) return written(parser.helpText());
+    if (parser.isSet(version))
+        return written(QCoreApplication::applicationName() + QLatin1Char(' ') +
+                       QCoreApplication::applicationVersion() + QLatin1Char('\n'));
     for (const QCommandLineOption* option : {&record, &replay, &force}) {
         const QString name = option->names().constFirst();
         if (parser.optionNames().count(name) > 1)

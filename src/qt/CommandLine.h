@@ -15,8 +15,9 @@ struct LaunchOptions {
 };
 
 // The command line read, or the exit status the program ends with at once: after --help or
-// --version (0, the text on standard output), or a command line it cannot follow (2, what is
-// wrong on standard error).
+// --version (0, the text on standard output; 1 with the reason on standard error when standard
+// output will not take it), or a command line it cannot follow (2, what is wrong on standard
+// error).
 struct CommandLine {
     std::optional<LaunchOptions> options;
     int exitStatus = 0;

@@ -20,6 +20,15 @@ public:
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;
 
+    // Catches the signals from now on, for the whole process, before there is an event loop to
+    // hear them: the first thing the program does, so that a signal at any instant ends it the
+    // same way. An EndSignals made later hears those caught before it. Once is enough; again
+    // does nothing.
+    static void catchFromNowOn();
+    // The first signal caught so far, or 0: for the steps before the event loop, which end the
+    // program early when one came.
+    static int pending();
+
     // The status to exit with after `signal`: 130 for SIGINT, as a shell reports it; 0 for the
     // others, which ask for an end like any other.
     static int exitStatusFor(int signal);
@@ -30,9 +39,6 @@ signals:
 private:
     void readSignal();
 
-    int pipe_[2] = {-1, -1};
-    int caught_[3] = {};
-    int caughtCount_ = 0;
     QSocketNotifier* notifier_ = nullptr;
 };
 

@@ -2,7 +2,6 @@
 
 #include "qt/VirtualKeyMap.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -40,7 +39,7 @@ void KeyPreview::pressed(const QKeyEvent& event) {
         VirtualKeyMap::virtualKey(event.key(), event.modifiers(), event.nativeScanCode());
     if (!code) return;
     if (std::find(held_.begin(), held_.end(), *code) == held_.end()) held_.push_back(*code);
-    emit keyDown(*code, VirtualKeyMap::shiftState(event.modifiers()));
+    emit keyDown(*code);
 }
 
 void KeyPreview::released(const QKeyEvent& event) {
@@ -50,14 +49,13 @@ void KeyPreview::released(const QKeyEvent& event) {
         VirtualKeyMap::virtualKey(event.key(), event.modifiers(), event.nativeScanCode());
     if (!code) return;
     held_.erase(std::remove(held_.begin(), held_.end(), *code), held_.end());
-    emit keyUp(*code, VirtualKeyMap::shiftState(event.modifiers()));
+    emit keyUp(*code);
 }
 
 void KeyPreview::releaseHeldKeys() {
     const std::vector<std::int16_t> held = std::exchange(held_, {});
-    const std::int16_t shift = VirtualKeyMap::shiftState(QGuiApplication::keyboardModifiers());
     for (const std::int16_t code : held)
-        emit keyUp(code, shift);
+        emit keyUp(code);
 }
 
 } // namespace zeltor

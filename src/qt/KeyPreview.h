@@ -25,8 +25,9 @@ public:
     void watch(QWindow* window);
 
 signals:
-    void keyDown(std::int16_t keyCode, std::int16_t shift);
-    void keyUp(std::int16_t keyCode, std::int16_t shift);
+    // The rules read no modifier: a key is its virtual-key code alone.
+    void keyDown(std::int16_t keyCode);
+    void keyUp(std::int16_t keyCode);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -65,12 +65,4 @@ std::optional<std::int16_t> VirtualKeyMap::virtualKey(int qtKey, Qt::KeyboardMod
     return byPlace(nativeScanCode);
 }
 
-std::int16_t VirtualKeyMap::shiftState(Qt::KeyboardModifiers modifiers) {
-    int state = 0;
-    if (modifiers & Qt::ShiftModifier) state += 1;
-    if (modifiers & Qt::ControlModifier) state += 2;
-    if (modifiers & Qt::AltModifier) state += 4;
-    return static_cast<std::int16_t>(state);
-}
-
 } // namespace zeltor

@@ -18,9 +18,6 @@ public:
     // Wayland (0 when unknown): the S key is S on every layout.
     static std::optional<std::int16_t> virtualKey(int qtKey, Qt::KeyboardModifiers modifiers,
                                                   std::uint32_t nativeScanCode = 0);
-
-    // 1 for Shift, 2 for Ctrl, 4 for Alt, added together.
-    static std::int16_t shiftState(Qt::KeyboardModifiers modifiers);
 };
 
 } // namespace zeltor

@@ -8,6 +8,7 @@
 #include "script/RecordingReader.h"
 #include "script/ScriptError.h"
 #include "script/ScriptFile.h"
+#include "script/ScriptRecorder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,6 +32,9 @@ namespace {
 constexpr int kBadPicture = 1;
 constexpr int kBadRecording = 2;
 constexpr int kCannotWrite = 1;
+// A file the options name will not do; a recording to show whose game no longer matches it.
+constexpr int kRefused = 2;
+constexpr int kMismatch = 3;
 
 // A recording read from a pipe cannot be read twice, once to check it and once to show it: it
 // is kept in memory, up to this size. A file is read from the disk both times, whatever its size.
@@ -42,6 +46,8 @@ std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& pa
     std::string text;
     char piece[65536];
     while (pipe.read(piece, sizeof piece) || pipe.gcount() > 0) {
+        // Asked to end: the program ends without a word, the check not begun.
+        if (EndSignals::pending() != 0) return nullptr;
         text.append(piece, static_cast<std::size_t>(pipe.gcount()));
         if (static_cast<std::streamsize>(text.size()) > kLongestPipedRecording) {
             std::cerr << "zeltor: cannot replay " << script::printable(path.toStdString())
@@ -53,47 +59,72 @@ std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& pa
     return std::make_unique<std::istringstream>(std::move(text));
 }
 
+// A recording read through a piece at a time, ending early once a signal has asked the program
+// to end: the check of a long file (hundreds of MB take seconds) does not hold up the end.
+class EndableReading : public std::streambuf {
+public:
+    explicit EndableReading(std::streambuf& source) : source_(source) {}
+
+protected:
+    int_type underflow() override {
+        if (EndSignals::pending() != 0) return traits_type::eof();
+        const std::streamsize got = source_.sgetn(piece_, sizeof piece_);
+        if (got <= 0) return traits_type::eof();
+        setg(piece_, piece_, piece_ + got);
+        return traits_type::to_int_type(piece_[0]);
+    }
+
+private:
+    std::streambuf& source_;
+    char piece_[65536];
+};
+
 // The recording to show, checked through before any window opens, and ready to be read again
-// from its start as the replay goes. False, with the reason on standard error, when it cannot be
-// opened or read or is refused.
-bool openReplay(const QString& path, Launch& launch) {
+// from its start as the replay goes. When it cannot be opened or read or is refused, the exit
+// status, with the reason on standard error; 0 when it will do.
+int openReplay(const QString& path, Launch& launch) {
     const std::string name = QFile::encodeName(path).toStdString();
     auto file = std::make_unique<std::ifstream>();
     if (!script::openScript(*file, name)) {
         std::cerr << "zeltor: cannot open " << script::printable(name) << ": "
                   << std::strerror(errno) << '\n';
-        return false;
+        return kRefused;
     }
     if (file->tellg() == std::streampos(-1)) {
         launch.replay = keptInMemory(*file, path);
-        if (!launch.replay) return false;
+        if (!launch.replay) return kRefused;
     } else {
         launch.replay = std::move(file);
     }
     try {
-        launch.seed = script::checkRecording(*launch.replay);
+        EndableReading reading(*launch.replay->rdbuf());
+        std::istream checked(&reading);
+        launch.seed = script::checkRecording(checked);
+        if (EndSignals::pending() != 0) return kRefused;
     } catch (const script::ScriptError& error) {
+        if (EndSignals::pending() != 0) return kRefused;
         // The scenario runner's own words for the same script.
         std::cerr << "zeltor: " << script::printable(error.in(path.toStdString())) << '\n';
-        return false;
+        return error.fault() == script::ScriptError::Fault::Mismatch ? kMismatch : kRefused;
     }
     launch.replay->clear();
     launch.replay->seekg(0);
-    return true;
+    return 0;
 }
 
 } // namespace
 
-std::optional<Launch> prepareLaunch(const LaunchOptions& options) {
+std::variant<Launch, int> prepareLaunch(const LaunchOptions& options) {
     Launch launch;
     launch.options = options;
-    if (!options.replayFrom.isEmpty() && !openReplay(options.replayFrom, launch))
-        return std::nullopt;
+    if (!options.replayFrom.isEmpty())
+        if (const int status = openReplay(options.replayFrom, launch); status != 0) return status;
     if (!options.recordTo.isEmpty()) {
-        if (const std::optional<QString> refused =
-                RecordingFile::refusal(options.recordTo, options.force)) {
-            std::cerr << "zeltor: " << refused->toStdString() << '\n';
-            return std::nullopt;
+        QString error;
+        launch.recording = RecordingFile::open(options.recordTo, options.force, error);
+        if (!launch.recording) {
+            std::cerr << "zeltor: " << error.toStdString() << '\n';
+            return kRefused;
         }
     }
     return launch;
@@ -101,27 +132,30 @@ std::optional<Launch> prepareLaunch(const LaunchOptions& options) {
 
 int runZeltor(const QString& pictureFolder, Launch launch) {
     const LaunchOptions& options = launch.options;
+    std::unique_ptr<RecordingFile> recording = std::move(launch.recording);
     std::optional<SpritePictures> pictures;
     try {
         pictures = SpritePictures::load(pictureFolder);
     } catch (const MissingPicture& missing) {
         std::cerr << "zeltor: " << script::printable(missing.what()) << '\n';
+        if (recording) recording->discard();
         return kBadPicture;
     }
-    std::unique_ptr<RecordingFile> recording;
-    if (!options.recordTo.isEmpty()) {
-        QString error;
-        recording = RecordingFile::open(options.recordTo, options.force, error);
-        if (!recording) {
-            std::cerr << "zeltor: " << error.toStdString() << '\n';
-            return kBadRecording;
-        }
+    if (const int signal = EndSignals::pending()) {
+        if (recording) recording->discard();
+        return EndSignals::exitStatusFor(signal);
     }
 
     ZeltorWindow window(launch.replay ? RandomSource(launch.seed) : RandomSource::fromEntropy(),
                         std::move(*pictures));
     if (recording)
-        window.record([&recording](const std::string& line) { recording->writeLine(line); });
+        window.record([&recording](const std::string& line) {
+            recording->writeLine(line);
+            if (line == script::ScriptRecorder::kStoppedAtTheLimit)
+                std::cerr << "zeltor: the recording stops at a thousand days on its clock, the "
+                             "longest the scenario runner plays; the game goes on, unrecorded\n"
+                          << std::flush;
+        });
     // A virtual pad for tests and measurements: a stream of evdev records on a descriptor the
     // program inherits, read as a standard pad's.
     bool padFd = false;
@@ -146,15 +180,14 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
         });
         // Read again, the recording may have changed since it was checked: refused there.
         const std::string path = options.replayFrom.toStdString();
-        QObject::connect(window.replayDrive(), &ReplayDrive::failed,
-                         [path](quint64 line, const QString& message) {
-                             std::cerr
-                                 << "zeltor: "
-                                 << script::printable(
-                                        script::ScriptError(line, message.toStdString()).in(path))
-                                 << '\n';
-                             QCoreApplication::exit(kBadRecording);
-                         });
+        QObject::connect(
+            &window, &ZeltorWindow::replayFailed, [path](quint64 line, const QString& message) {
+                std::cerr << "zeltor: "
+                          << script::printable(
+                                 script::ScriptError(line, message.toStdString()).in(path))
+                          << '\n';
+                QCoreApplication::exit(kBadRecording);
+            });
     }
     // Asked to end (a logout, kill, Ctrl+C): the window closes as from its frame, so that a
     // recording gets its final state.
@@ -166,6 +199,8 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
     });
     window.show();
     const int status = QApplication::exec();
+    // The window is closed: what the disk has not taken yet is waited for, within a bound.
+    if (recording) recording->finish();
     if (outputFailed) return kCannotWrite;
     return endStatus != 0 ? endStatus : status;
 }

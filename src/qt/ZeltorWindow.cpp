@@ -4,9 +4,7 @@
 #include "qt/DibDecoder.h"
 #include "qt/TwipsToPixels.h"
 #include "qt/ZeltorFonts.h"
-#include "script/Apply.h"
-#include "script/ServeCommand.h"
-#include "script/StateDump.h"
+#include "script/ScriptError.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -18,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 namespace zeltor {
@@ -88,15 +87,26 @@ void syncText(QLineEdit& box, const TextBox& model, std::string& shown) {
     box.setText(text(shown));
 }
 
+// Sets a single-shot alarm to ring `wait` microseconds from now, rounded up to whole
+// milliseconds: an alarm that rang early would find nothing due and only ring again. A wait
+// longer than a QTimer holds (24 days) rings at that longest, and finds nothing due yet.
+void startAlarm(QTimer& alarm, TimerService::Micros wait) {
+    constexpr TimerService::Micros kPerMs = TimerService::kMicrosPerMs;
+    constexpr TimerService::Micros kLongestMs = std::numeric_limits<int>::max();
+    const TimerService::Micros ms = wait > 0 ? wait / kPerMs + (wait % kPerMs != 0) : 0;
+    alarm.start(static_cast<int>(std::min(ms, kLongestMs)));
+}
+
 } // namespace
 
 ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
-    : game_(std::move(random)),
-      drive_(game_.timers,
-             [this](TimerService::Micros to) { play(script::serveCommand(game_.timers, to)); }),
-      lblHiscore_(this), lblScore_(this), lblShipleft_(this),
-      picture1_(game_.form, this, std::move(pictures)), txtHiscore_(this), txtScore_(this),
+    : session_(std::move(random)), lblHiscore_(this), lblScore_(this), lblShipleft_(this),
+      picture1_(session_.form(), this, std::move(pictures)), txtHiscore_(this), txtScore_(this),
       txtShipleft_(this), cmdStart_(this), cmdClose_(this) {
+    clock_.start();
+    alarm_.setSingleShot(true);
+    alarm_.setTimerType(Qt::PreciseTimer);
+    connect(&alarm_, &QTimer::timeout, this, &ZeltorWindow::ring);
     setWindowTitle(QString::fromUtf8(design::kCaption));
     setWindowIcon(programIcon());
     // No layout: every control keeps its stored place whatever the window's size.
@@ -104,37 +114,21 @@ ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
     buildControls();
     buildTabOrder();
 
-    // Live: the timer clock first moves to the real now, so that the command's writes count
-    // from its moment; after it the drive sets its alarm afresh, since a handler may start,
-    // stop or re-time any timer.
-    fromPlayer_ = [this](const script::Command& command) {
-        drive_.catchUp();
-        if (play(command)) drive_.rearm();
-    };
-    stopPace_ = [this] {
-        if (!game_.form.unloaded()) drive_.catchUp();
-        drive_.stop();
-    };
-    applying_ = [](const script::Command&) {};
-    closing_ = [] {};
-
     connect(&cmdStart_, &QPushButton::clicked, this,
             [this] { fromPlayer(script::Click{script::Button::Start}); });
     connect(&cmdClose_, &QPushButton::clicked, this,
             [this] { fromPlayer(script::Click{script::Button::Close}); });
-    // The rules read no modifier; the commands carry none.
     connect(&preview_, &KeyPreview::keyDown, this,
-            [this](std::int16_t keyCode, std::int16_t) { fromPlayer(script::KeyDown{keyCode}); });
+            [this](std::int16_t keyCode) { fromPlayer(script::KeyDown{keyCode}); });
     connect(&preview_, &KeyPreview::keyUp, this,
-            [this](std::int16_t keyCode, std::int16_t) { fromPlayer(script::KeyUp{keyCode}); });
+            [this](std::int16_t keyCode) { fromPlayer(script::KeyUp{keyCode}); });
     connect(&pads_, &Gamepads::keyDown, this,
             [this](std::int16_t keyCode) { fromPlayer(script::KeyDown{keyCode}); });
     connect(&pads_, &Gamepads::keyUp, this,
             [this](std::int16_t keyCode) { fromPlayer(script::KeyUp{keyCode}); });
 
     // The game's Load has run; the view shows what it left.
-    syncView();
-    drive_.rearm();
+    showOutcome();
 
     // The preview watches the top-level window itself, which sees each key once, before the
     // focused control.
@@ -209,39 +203,31 @@ void ZeltorWindow::fitScoreFont() {
         control->setFont(font);
 }
 
+TimerService::Micros ZeltorWindow::clockNow() const {
+    return clock_.nsecsElapsed() / 1000;
+}
+
 void ZeltorWindow::record(script::ScriptRecorder::LineSink sink) {
-    recorder_ = std::make_unique<script::ScriptRecorder>(game_.random.seedValue(), std::move(sink),
-                                                         [this] { return stateJson(); });
-    applying_ = [this](const script::Command& command) { recorder_->applied(command); };
-    closing_ = [this] { recorder_->finish(); };
+    session_.record(std::move(sink));
 }
 
-void ZeltorWindow::replay(std::unique_ptr<std::istream> recording,
-                          std::function<void(const std::string&)> dump) {
-    drive_.stop();
-    replay_ = std::make_unique<ReplayDrive>(
-        game_.timers, std::move(recording),
-        [this](const script::Command& command) { return play(command); },
-        [this, dump = std::move(dump)] { dump(stateJson()); });
-    fromPlayer_ = [this](const script::Command& command) {
-        if (script::isClose(command)) play(command);
-    };
-    stopPace_ = [this] { replay_->stop(); };
-    QTimer::singleShot(0, replay_.get(), &ReplayDrive::start);
+void ZeltorWindow::replay(std::unique_ptr<std::istream> recording, script::Session::DumpSink dump) {
+    session_.replay(std::move(recording), std::move(dump), clockNow());
+    showOutcome();
 }
 
-std::string ZeltorWindow::stateJson() const {
-    return script::dumpState(game_.form, game_.timers, game_.random);
+void ZeltorWindow::fromPlayer(const script::Command& command) {
+    session_.fromPlayer(command, clockNow());
+    showOutcome();
 }
 
-bool ZeltorWindow::play(const script::Command& command) {
-    run(command);
-    return showOutcome();
-}
-
-void ZeltorWindow::run(const script::Command& command) {
-    applying_(command);
-    script::apply(game_, command);
+void ZeltorWindow::ring() {
+    try {
+        session_.ring(clockNow());
+    } catch (const script::ScriptError& error) {
+        emit replayFailed(error.line(), QString::fromStdString(error.message()));
+    }
+    showOutcome();
 }
 
 void ZeltorWindow::syncView() {
@@ -251,22 +237,24 @@ void ZeltorWindow::syncView() {
     picture1_.sync();
 }
 
-bool ZeltorWindow::showOutcome() {
-    if (game_.form.unloaded()) {
+void ZeltorWindow::showOutcome() {
+    if (session_.unloaded()) {
+        alarm_.stop();
         close();
-        return false;
+        return;
     }
     syncView();
-    return true;
+    if (const auto wake = session_.nextWake())
+        startAlarm(alarm_, *wake - clockNow());
+    else
+        alarm_.stop();
 }
 
 void ZeltorWindow::closeEvent(QCloseEvent* event) {
-    stopPace_();
-    closing_();
     // Closed from the frame (or by a signal, or by another program): the window unloads as at
-    // CLOSE, and a recording says so, so that its replay ends here too. Not through play(),
-    // which would close the window again.
-    if (!game_.form.unloaded()) run(script::Unload{});
+    // CLOSE, and a recording says so, so that its replay ends here too.
+    alarm_.stop();
+    session_.close(clockNow());
     event->accept();
 }
 

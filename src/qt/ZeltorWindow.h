@@ -1,38 +1,36 @@
 #pragma once
 
-#include "game/Game.h"
 #include "platform/RandomSource.h"
 #include "qt/DestroyedWindowWatch.h"
 #include "qt/Gamepads.h"
 #include "qt/KeyPreview.h"
 #include "qt/LockedBox.h"
 #include "qt/PlayField.h"
-#include "qt/ReplayDrive.h"
 #include "qt/SteeringKeyGuard.h"
-#include "qt/TimerDrive.h"
 #include "script/Command.h"
-#include "script/ScriptRecorder.h"
+#include "script/Session.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
-#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
 
 namespace zeltor {
 
-// frmZeltor on screen. It builds every control at its stored place for a loaded Game, and from
-// then on turns each Qt event into a command for the rules: keys and the two clicks from the
-// player, the serves of the timer drive as the clock's advances and stalls. Every command, from
-// whichever source, takes one way in (play): written down when the game is recorded, run on the
-// game, and the view brought up to date with the control model; the window closes once it has
-// been unloaded. It keeps no game state of its own.
+// frmZeltor on screen. It builds every control at its stored place for a loaded game, and from
+// then on hands each Qt event to the session (script::Session) as a command with the instant it
+// came on the window's clock: keys and the two clicks from the player, the rings of its one
+// alarm, the frame's close. The session runs the rules and the recording; the window then brings
+// the view up to date with the control model, sets its alarm for the session's next wake, and
+// closes once the game has been unloaded. It keeps no game state of its own.
 class ZeltorWindow : public QWidget {
     Q_OBJECT
 
@@ -40,12 +38,14 @@ public:
     explicit ZeltorWindow(RandomSource random = RandomSource::fromEntropy(),
                           SpritePictures pictures = SpritePictures::builtIn());
 
-    frmZeltor& form() { return game_.form; }
-    const frmZeltor& form() const { return game_.form; }
+    frmZeltor& form() { return session_.game().form; }
+    const frmZeltor& form() const { return session_.form(); }
 
-    // The window's timers and the real clock that drives them, for tests and measurements.
-    const TimerService& timers() const { return game_.timers; }
-    const TimerDrive& drive() const { return drive_; }
+    // The run, its timers, and the window's clock (microseconds since the window was made) that
+    // every event is handed in on, for tests and measurements.
+    const script::Session& session() const { return session_; }
+    const TimerService& timers() const { return session_.timers(); }
+    TimerService::Micros clockNow() const;
     // The gamepads, whose keys take the keyboard's way in.
     Gamepads& pads() { return pads_; }
 
@@ -57,17 +57,25 @@ public:
     // the window closes, the final state. Before the window is shown.
     void record(script::ScriptRecorder::LineSink sink);
 
-    // Shows the recording in place of the player, from when the event loop runs: the player's
-    // keys and START no longer reach the rules, CLOSE and the frame still end the program.
+    // Shows the recording in place of the player, from now: the player's keys and START do not
+    // reach the rules until its last line has run, CLOSE and the frame still end the program.
     // `recording` has been checked (script::checkRecording) and is read again as the replay
     // goes; `dump` takes the window's state at each `dump` line. The random source given to the
     // window must start from the recording's seed. Before the window is shown.
-    void replay(std::unique_ptr<std::istream> recording,
-                std::function<void(const std::string&)> dump);
-    const ReplayDrive* replayDrive() const { return replay_.get(); }
+    void replay(std::unique_ptr<std::istream> recording, script::Session::DumpSink dump);
+
+    // A key or a click of the player (KeyDown, KeyUp or Click), as it happens: every source of
+    // the player's input hands it in here.
+    void fromPlayer(const script::Command& command);
 
     // The whole state as one line of JSON, as the scenario runner's dump prints it.
-    std::string stateJson() const;
+    std::string stateJson() const { return session_.stateJson(); }
+
+signals:
+    // The recording shown no longer reads as it read when it was checked (it changed since):
+    // the replay stops at that line, and the message says what is wrong with it as the runner
+    // would. The window stays on its frame.
+    void replayFailed(quint64 line, const QString& message);
 
 protected:
     // The frame's close button: the window goes at once, and no rule runs.
@@ -78,30 +86,18 @@ private:
     void buildTabOrder();
     void fitScoreFont();
 
-    // The one way in for every command: to the recording, if any, then to the rules; then the
-    // outcome shows. Whether the window is still open.
-    bool play(const script::Command& command);
-    // play() without the outcome: to the recording, then to the rules.
-    void run(const script::Command& command);
-    // A key or click of the player, which the pace lets in (or not).
-    void fromPlayer(const script::Command& command) { fromPlayer_(command); }
-
+    // The alarm rang: the session serves the timers or plays the recording on.
+    void ring();
     // After any event: closes the window once it has been unloaded, otherwise brings the view
-    // up to date. Whether the window is still open.
-    bool showOutcome();
+    // up to date and sets the alarm for the session's next wake, since a handler may start,
+    // stop or re-time any timer.
+    void showOutcome();
 
-    Game game_;
-    TimerDrive drive_;
-    std::unique_ptr<ReplayDrive> replay_;
-    std::unique_ptr<script::ScriptRecorder> recorder_;
-    // What the pace does with the player's commands, and how it stops as the window closes:
-    // live, the timer drive catches up with the real clock first and sets its alarm after; a
-    // replay lets CLOSE alone in.
-    std::function<void(const script::Command&)> fromPlayer_;
-    std::function<void()> stopPace_;
-    // Who hears of each command before it runs, and of the window closing: a recording.
-    std::function<void(const script::Command&)> applying_;
-    std::function<void()> closing_;
+    QElapsedTimer clock_;
+    QTimer alarm_;
+    script::Session session_;
+    // The session's game, which the controls are built from and show.
+    const Game& game_ = session_.game();
     KeyPreview preview_;
     Gamepads pads_;
     SteeringKeyGuard steeringGuard_;

@@ -2,6 +2,8 @@
 
 #include "platform/Overloaded.h"
 #include "script/FormCatalog.h"
+#include "script/StateCheck.h"
+#include "script/StateDump.h"
 
 namespace zeltor::script {
 
@@ -32,6 +34,10 @@ void apply(Game& game, const Command& command) {
                 game.timers.wakeAll();
             },
             [](const Dump&) {},
+            [&](const Check& check) {
+                if (stateCheck(dumpState(form, game.timers, game.random)) != check.digest)
+                    throw StateMismatch{};
+            },
         },
         command);
 }

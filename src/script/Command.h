@@ -68,8 +68,14 @@ struct Assign {
 // dump: the whole state, which the one who plays the commands shows.
 struct Dump {};
 
+// check HASH: the state as recorded at this point, as its stateCheck; a game that has gone
+// another way stops here.
+struct Check {
+    std::uint32_t digest;
+};
+
 using Command = std::variant<KeyDown, KeyUp, Click, Unload, Fire, Advance, Stall, QueueDraws,
-                             SeedGenerator, Assign, Dump>;
+                             SeedGenerator, Assign, Dump, Check>;
 
 // CLOSE or the frame's close: the window is gone, and nothing after it is read.
 inline bool isClose(const Command& command) {

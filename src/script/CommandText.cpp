@@ -8,6 +8,7 @@
 #include "script/ScriptError.h"
 #include "script/ValueText.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zeltor::script {
@@ -48,6 +49,25 @@ QueueDraws readDraws(const ScriptLine& line) {
     return queue;
 }
 
+// Eight hexadecimal digits, as checkText writes them.
+std::uint32_t readCheck(std::string_view word) {
+    std::uint32_t digest = 0;
+    const bool digits = word.size() == 8 && std::all_of(word.begin(), word.end(), [](char c) {
+                            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                        });
+    if (!digits) throw ScriptError("bad check " + quoted(word) + ": expected 8 hex digits");
+    for (const char c : word)
+        digest = digest << 4 | static_cast<std::uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+    return digest;
+}
+
+std::string checkText(std::uint32_t digest) {
+    std::string text(8, '0');
+    for (std::size_t i = 8; i-- > 0; digest >>= 4)
+        text[i] = "0123456789abcdef"[digest & 15U];
+    return text;
+}
+
 } // namespace
 
 Command parseCommand(const ScriptLine& line) {
@@ -78,6 +98,10 @@ Command parseCommand(const ScriptLine& line) {
         expectWords(line, 0, "dump");
         return Dump{};
     }
+    if (name == "check") {
+        expectWords(line, 1, "check HASH");
+        return Check{readCheck(line.words()[1])};
+    }
     throw ScriptError("unknown command " + quoted(name));
 }
 
@@ -104,6 +128,7 @@ std::string formatCommand(const Command& command) {
             [](const SeedGenerator& seed) { return "seed " + std::to_string(seed.seed); },
             [](const Assign& assign) { return "set " + assign.name + " " + assign.value; },
             [](const Dump&) { return std::string("dump"); },
+            [](const Check& check) { return "check " + checkText(check.digest); },
         },
         command);
 }

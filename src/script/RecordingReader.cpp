@@ -1,7 +1,10 @@
 #include "script/RecordingReader.h"
 
+#include "game/Game.h"
+#include "script/Apply.h"
 #include "script/CommandText.h"
 #include "script/ScriptError.h"
+#include "script/StateCheck.h"
 
 #include <string>
 #include <variant>
@@ -51,7 +54,13 @@ std::optional<Command> RecordingReader::next() {
 
 std::uint64_t checkRecording(std::istream& script, std::int64_t clockLimitMs) {
     RecordingReader recording(script, clockLimitMs);
-    while (recording.next()) {
+    Game game(RandomSource(recording.seed()));
+    while (const std::optional<Command> command = recording.next()) {
+        try {
+            apply(game, *command);
+        } catch (const StateMismatch&) {
+            throw mismatchAt(recording.lineNumber());
+        }
     }
     return recording.seed();
 }

@@ -1,5 +1,8 @@
 #include "script/ReplayPace.h"
 
+#include "script/ScriptError.h"
+#include "script/StateCheck.h"
+
 #include <algorithm>
 #include <utility>
 #include <variant>
@@ -27,9 +30,14 @@ void ReplayPace::playUntil(Micros now, const TimerService& timers, const Play& p
         } else if (std::holds_alternative<script::Dump>(*next_)) {
             dump();
         } else {
-            // Every other command reaches the rules as it is, at once.
+            // Every other command reaches the rules as it is, at once; a check that fails (the
+            // recording changed since it was checked) is the recording's fault at its line.
             const Command command = std::move(*next_);
-            if (!play(command)) return gone();
+            try {
+                if (!play(command)) return gone();
+            } catch (const StateMismatch&) {
+                throw mismatchAt(reader_.lineNumber());
+            }
         }
         next_ = reader_.next();
     }

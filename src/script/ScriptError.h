@@ -12,11 +12,16 @@ namespace zeltor::script {
 // "line N: what is wrong".
 class ScriptError : public std::runtime_error {
 public:
+    // A line that cannot be taken, or a recording whose game has gone another way by its line.
+    enum class Fault { BadLine, Mismatch };
+
     explicit ScriptError(const std::string& message)
         : std::runtime_error(message), message_(message) {}
-    ScriptError(std::uint64_t line, const std::string& message)
+    ScriptError(std::uint64_t line, const std::string& message, Fault fault = Fault::BadLine)
         : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line),
-          message_(message) {}
+          message_(message), fault_(fault) {}
+
+    Fault fault() const { return fault_; }
 
     // The number of the line at fault, or 0 before the reader has added it.
     std::uint64_t line() const { return line_; }
@@ -35,7 +40,14 @@ public:
 private:
     std::uint64_t line_ = 0;
     std::string message_;
+    Fault fault_ = Fault::BadLine;
 };
+
+// The error for a `check` at `line` that found another state than the recorded one.
+inline ScriptError mismatchAt(std::uint64_t line) {
+    return ScriptError(line, "the game no longer matches the recording here",
+                       ScriptError::Fault::Mismatch);
+}
 
 // A line with too many or too few words for its command, whose form is `usage`.
 inline ScriptError wrongWords(std::string_view usage) {

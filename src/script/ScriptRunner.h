@@ -1,9 +1,7 @@
 #pragma once
 
-#include "script/ScriptLine.h"
 #include "script/ScriptReader.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -11,7 +9,7 @@
 
 namespace zeltor::script {
 
-// Plays a script line by line on a fresh simulation: each dump goes to `out` as one line, at
+// Plays a script line by line on a fresh game: each dump goes to `out` as one line, at
 // once; the first bad line is reported to `err` and ends the run: "NAME:N: what is wrong" for a
 // script the caller names NAME, "line N: what is wrong" for one it does not name.
 class ScriptRunner {
@@ -19,14 +17,14 @@ public:
     static constexpr int kExitDone = 0;
     static constexpr int kExitCannotWrite = 1;
     static constexpr int kExitBadScript = 2;
-
-    // A longer line is refused unread, so no input makes the runner hold more than this of it.
-    static constexpr std::size_t kLongestLine = script::kLongestLine;
+    // A `check` found another state than the recorded one: the script reads, the game differs.
+    static constexpr int kExitMismatch = 3;
 
     explicit ScriptRunner(std::int64_t clockLimitMs = ScriptReader::kLongestClockMs)
         : clockLimitMs_(clockLimitMs) {}
 
-    // kExitDone at the end of the script or after `click close`; kExitBadScript after a bad line,
+    // kExitDone at the end of the script or after `click close`; kExitMismatch at a `check` that
+    // finds another state, reported as a bad line is; kExitBadScript after a bad line,
     // when memory runs out, and when reading the script fails (`script` is then bad(), and `err`
     // has nothing from the runner); kExitCannotWrite as soon as writing to `out` fails, with
     // nothing on `err` either.

@@ -77,11 +77,13 @@ std::int64_t readMillis(std::string_view word, std::string_view command) {
     if (read == Whole::NotANumber || !digitsOnly)
         throw ScriptError(quoted(word) + " is not a number of milliseconds");
     if (decimals.size() > 3) throw ScriptError(what() + " is finer than a microsecond");
-    if (read == Whole::TooLong || ms > std::numeric_limits<std::int64_t>::max() / kMicrosPerMs)
-        throw ScriptError(what() + " is too long");
     std::int64_t micros = 0;
     for (std::size_t i = 0; i < 3; ++i)
         micros = micros * 10 + (i < decimals.size() ? decimals[i] - '0' : 0);
+    // The bound takes the decimals in: 9223372036854775.807 fits 64 bits, .808 does not.
+    if (read == Whole::TooLong ||
+        ms > (std::numeric_limits<std::int64_t>::max() - micros) / kMicrosPerMs)
+        throw ScriptError(what() + " is too long");
     return ms * kMicrosPerMs + micros;
 }
 

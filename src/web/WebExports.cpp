@@ -3,8 +3,10 @@
 // exactly for far longer than any page stays open.
 #include "form/WindowDesign.h"
 #include "script/JsonWriter.h"
+#include "script/Quoted.h"
+#include "script/RecordingReader.h"
 #include "script/ScriptError.h"
-#include "web/WebSession.h"
+#include "script/Session.h"
 
 #include <emscripten/emscripten.h>
 
@@ -12,13 +14,19 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-using zeltor::web::WebSession;
+using zeltor::script::Session;
 
-std::unique_ptr<WebSession> session;
+// The run, with what its sinks have taken: the recording it makes, the states at the dump lines
+// of the recording it replays.
+std::unique_ptr<Session> session;
+std::string recording;
+std::vector<std::string> dumps;
 // What the last call that returns text returned; it stays until the next such call.
 std::string returned;
 
@@ -27,8 +35,17 @@ const char* give(std::string text) {
     return returned.c_str();
 }
 
-WebSession::Micros micros(double now) {
-    return static_cast<WebSession::Micros>(std::llround(now));
+Session::Micros micros(double now) {
+    return static_cast<Session::Micros>(std::llround(now));
+}
+
+// A new run in place of the last one, its sinks emptied.
+Session& fresh(std::uint64_t seed) {
+    session.reset();
+    recording.clear();
+    dumps.clear();
+    session = std::make_unique<Session>(zeltor::RandomSource(seed));
+    return *session;
 }
 
 void control(zeltor::script::JsonWriter& json, const char* name, const char* kind,
@@ -107,23 +124,39 @@ EMSCRIPTEN_KEEPALIVE const char* zeltor_design() {
     return give(json.text());
 }
 
-// A new run for the player, its random source seeded with the two halves of `seed`.
+// A new run for the player, its random source seeded with the two halves of `seed`, recorded
+// from its start.
 EMSCRIPTEN_KEEPALIVE void zeltor_play(std::uint32_t seedLow, std::uint32_t seedHigh) {
-    session = std::make_unique<WebSession>(std::uint64_t{seedHigh} << 32 | seedLow);
+    fresh(std::uint64_t{seedHigh} << 32 | seedLow).record([](const std::string& line) {
+        recording += line;
+        recording += '\n';
+    });
 }
 
-// A new run that shows the recording `text`; "" when it reads, else the reader's message.
-EMSCRIPTEN_KEEPALIVE const char* zeltor_replay(const char* text) {
+// A new run that shows the recording of `length` bytes at `bytes`, every byte as the file holds
+// it, read by the runner's reader; the page's clock starts again at 0 with it. "" when it reads,
+// else the runner's message about the file it calls `name`: "NAME:N: what is wrong". The run
+// before it goes on when it is refused.
+EMSCRIPTEN_KEEPALIVE const char* zeltor_replay(const char* bytes, std::size_t length,
+                                               const char* name) {
+    auto file = std::make_unique<std::istringstream>(std::string(bytes, length));
+    std::uint64_t seed = 0;
     try {
-        session = std::make_unique<WebSession>(std::string(text));
+        seed = zeltor::script::checkRecording(*file);
     } catch (const zeltor::script::ScriptError& error) {
-        return give(error.what());
+        return give(zeltor::script::printable(error.in(name)));
     }
+    file->clear();
+    file->seekg(0);
+    fresh(seed).replay(
+        std::move(file), [](const std::string& state) { dumps.push_back(state); }, 0);
     return give("");
 }
 
 EMSCRIPTEN_KEEPALIVE void zeltor_quit() {
     session.reset();
+    recording.clear();
+    dumps.clear();
 }
 
 EMSCRIPTEN_KEEPALIVE void zeltor_key(int down, int code, double now) {
@@ -147,7 +180,7 @@ EMSCRIPTEN_KEEPALIVE void zeltor_ring(double now) {
 // When the page is next to ring, in microseconds of its clock; -1 for never.
 EMSCRIPTEN_KEEPALIVE double zeltor_wake() {
     if (!session) return -1;
-    const auto wake = session->wakeTime();
+    const auto wake = session->nextWake();
     return wake ? static_cast<double>(*wake) : -1;
 }
 
@@ -202,18 +235,18 @@ EMSCRIPTEN_KEEPALIVE int zeltor_replay_finished() {
 }
 
 EMSCRIPTEN_KEEPALIVE int zeltor_dump_count() {
-    return session ? static_cast<int>(session->dumps().size()) : 0;
+    return static_cast<int>(dumps.size());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zeltor_dump(int index) {
-    return give(session ? session->dumps().at(static_cast<std::size_t>(index)) : "");
+    return give(dumps.at(static_cast<std::size_t>(index)));
 }
 
 // The recording so far; with `end`, ended first with the final state at `now`.
 EMSCRIPTEN_KEEPALIVE const char* zeltor_recording(int end, double now) {
     if (!session) return give("");
     if (end) session->endRecording(micros(now));
-    return give(session->recording());
+    return give(recording);
 }
 
 } // extern "C"

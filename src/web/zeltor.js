@@ -285,12 +285,13 @@
         if (alarm) clearTimeout(alarm);
         alarm = 0;
         if (!running) return;
-        const wake = core._zeltor_wake();
-        if (wake < 0) {
-            if (core._zeltor_replaying() && core._zeltor_replay_finished())
-                say(`The replay of ${replayName} has ended.`);
-            return;
+        // The recording's last line has run: the window is the player's again.
+        if (replayName && core._zeltor_replay_finished()) {
+            say(`The replay of ${replayName} has ended: the game is yours.`);
+            replayName = "";
         }
+        const wake = core._zeltor_wake();
+        if (wake < 0) return;
         alarm = setTimeout(ring, Math.max(0, Math.ceil((wake - now()) / 1000)));
     }
 
@@ -382,13 +383,18 @@
         document.getElementById("restart").focus();
     }
 
-    // A recording chosen or dropped: it replaces the run only if it reads; otherwise the game
-    // goes on and the page says why.
+    // A recording chosen or dropped, its bytes as the file holds them (or a text, as UTF-8): it
+    // replaces the run only if it reads; otherwise the game goes on and the page says why, in
+    // the runner's words.
     function replay(name, script) {
-        const bytes = core.lengthBytesUTF8(script) + 1;
-        const pointer = core._malloc(bytes);
-        core.stringToUTF8(script, pointer, bytes);
-        const error = text(core._zeltor_replay(pointer));
+        const bytes = typeof script === "string" ? new TextEncoder().encode(script) : script;
+        const pointer = core._malloc(Math.max(1, bytes.length));
+        core.HEAPU8.set(bytes, pointer);
+        const nameBytes = core.lengthBytesUTF8(name) + 1;
+        const namePointer = core._malloc(nameBytes);
+        core.stringToUTF8(name, namePointer, nameBytes);
+        const error = text(core._zeltor_replay(pointer, bytes.length, namePointer));
+        core._free(namePointer);
         core._free(pointer);
         if (error) {
             say(`${name} is no recording of Zeltor: ${error}`);
@@ -413,7 +419,7 @@
     }
 
     function readFile(file) {
-        file.text().then((script) => replay(file.name, script));
+        file.arrayBuffer().then((buffer) => replay(file.name, new Uint8Array(buffer)));
     }
 
     window.addEventListener("keydown", (e) => key(true, e), true);

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# One table of bad scripts through both programs that read recordings: for each, the scenario
-# runner and --replay exit 2 with the same "FILE:N: what is wrong" after their names on standard
-# error, nothing on standard output, and the replay before anything needs a display (there is
-# none).
-# Among them the clock's limit, reached in one step or several, and steps so long that adding
-# them would overflow the clock.
+# The table of bad recordings (bad_recordings.table, which the page's test reads too) through
+# both native programs that read recordings: for each, the scenario runner and --replay exit 2
+# (3 for a game that no longer matches its recording) with the same "FILE:N: what is wrong" after their names on standard error, nothing on standard
+# output, and the replay before anything needs a display (there is none).
+# Among them the clock's limit, reached in one step or several, steps so long that adding them
+# would overflow the clock, a NUL byte, a byte order mark and CRLF line ends.
 # Usage: bad_recordings.sh ZELTOR ZELTOR_SIM
 set -u
 zeltor=$1
@@ -24,40 +24,40 @@ refused() {
     refused_file "$name" "$message"
 }
 
+# mismatched NAME SCRIPT "N: WHAT": as refused, with status 3: the script reads, but a check
+# finds the game gone another way.
+mismatched() {
+    printf '%b' "$2" >"$work/$1.zsim"
+    wanted_status=3 refused_file "$1" "$3"
+}
+
 refused_file() {
-    local name=$1 message=$2 program
+    local name=$1 message=$2 program status=${wanted_status:-2}
     for program in "$sim" "$zeltor --replay"; do
         # shellcheck disable=SC2086 # the program's words, split on purpose
         timeout 60 $program "$work/$name.zsim" >"$work/out" 2>"$work/err" </dev/null
-        local status=$?
+        local got=$?
         local err
         err=$(cat "$work/err")
         local wanted
         wanted="$(basename "${program%% *}"): $work/$name.zsim:$message"
-        if [ "$status" -ne 2 ] || [ "$err" != "$wanted" ] || [ -s "$work/out" ]; then
-            echo "FAIL: ${program##*/} $name: status $status, stderr '$err', stdout $(wc -c <"$work/out") bytes; wanted 2, '$wanted'"
+        if [ "$got" -ne "$status" ] || [ "$err" != "$wanted" ] || [ -s "$work/out" ]; then
+            echo "FAIL: ${program##*/} $name: status $got, stderr '$err', stdout $(wc -c <"$work/out") bytes; wanted $status, '$wanted'"
             failed=1
         fi
     done
 }
 
-refused unknown-command 'seed 5\nclick start\nfly away\n' "3: unknown command 'fly'"
-refused wrong-words 'seed 5\nkeydown 37 38\n' "2: wrong number of words: expected 'keydown CODE'"
-refused bad-key 'seed 5\nkeydown 99999\n' '2: key code 99999 is outside -32768 to 32767'
-refused bad-button 'seed 5\nclick pau\xffse\n' '2: unknown button '\''pau\xffse'\'': expected start or close'
-refused bad-seed 'seed 18446744073709551616\n' '1: seed 18446744073709551616 is outside 0 to 18446744073709551615'
-refused negative 'seed 5\nadvance -5\n' '2: advance -5 is negative'
-refused finer 'seed 5\nstall 0.0001\n' '2: stall 0.0001 is finer than a microsecond'
-refused too-long 'seed 5\nadvance 9223372036854776\n' '2: advance 9223372036854776 is too long'
-refused overflowing-advance 'seed 5\nclick start\nadvance 9223372036854775.807\n' \
-    '3: advance 9223372036854775.807 is longer than a day, 86400000 ms'
-refused overflowing-stall 'seed 5\nadvance 10\nstall 9223372036854775.807\n' \
-    '3: stall 9223372036854775.807 takes the clock past 86400000000 ms'
-refused past-the-day 'seed 5\nadvance 86400000.001\n' \
-    '2: advance 86400000.001 is longer than a day, 86400000 ms'
-refused past-the-days-in-steps 'seed 5\nstall 86399000000\nadvance 900000\nadvance 100000.001\n' \
-    '4: advance 100000.001 takes the clock past 86400000000 ms'
-refused not-utf8-text 'seed 5\nset txtScore.Text \xff\n' '2: the text is not valid UTF-8'
+# The shared table, one refusal a row.
+rows=0
+while IFS=$'\t' read -r name bytes message; do
+    case $name in '#'* | '') continue ;; esac
+    refused "$name" "$bytes" "$message"
+    rows=$((rows + 1))
+done <"$(dirname "$0")/bad_recordings.table"
+[ "$rows" -ge 18 ] || { echo "FAIL: $rows rows read from bad_recordings.table"; failed=1; }
+mismatched wrong-check 'seed 5\nclick start\nadvance 1000\ncheck 00000000\nadvance 1000\n' \
+    '4: the game no longer matches the recording here'
 # A line of more than 1 MiB, refused before more of it is read.
 {
     printf 'seed 5\nclick start\n'

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The program's command line with no display at all (no DISPLAY, no WAYLAND_DISPLAY, no
-# QT_QPA_PLATFORM): --help and --version exit 0; an unknown option, a stray argument or options
+# QT_QPA_PLATFORM): the program says it cannot open one, status 1; --help and --version exit 0
+# (1 when standard output will not take them); an unknown option, a stray argument or options
 # that do not go together exit 2 with what is wrong; --record never touches an existing file
 # without --force; --replay of a script that does not read or is no recording exits 2 with the
 # scenario runner's own message about it. All of it is settled before anything needs a display,
 # every message starts with the program's name, and Qt's own options (-platform NAME ...) are
 # left to Qt. --record writes only a regular file, and every message shows what cannot be seen
 # escaped. Then, with Qt's offscreen platform: --replay's dumps to an output that fails, the end
-# signals, and a recording that cannot be written, cut back and reported while the game goes on.
+# signals (from the first instant, and in the check of a long recording), one recorder per
+# file, and a recording that cannot be written, cut back and reported while the game goes on.
+# Rows whose outcome differs for an ordinary user run as nobody when the suite runs as root.
 # Usage: command_line.sh ZELTOR ZELTOR_SIM
 set -u
 zeltor=$1
@@ -26,7 +29,8 @@ failed=0
 expect() {
     local want=$1 out=$2 err=$3
     shift 3
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${QPA:+QT_QPA_PLATFORM=$QPA} \
+    # shellcheck disable=SC2086 # the command to run as, split on purpose
+    ${AS:-} env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${QPA:+QT_QPA_PLATFORM=$QPA} \
         timeout 60 "$zeltor" "$@" \
         >"$work/out" 2>"$work/err" </dev/null
     local got=$?
@@ -69,6 +73,16 @@ if [ -e "$work/a" ] || [ -e "$work/b" ]; then echo "FAIL: a refused command line
 # Qt's options are Qt's: read by it once there is a display, skipped before.
 expect 0 '^zeltor 1\.0\.0$' '' -platform offscreen -reverse --version
 expect 2 '' "^zeltor: unknown option 'bogus'$" --platform xcb -style=Fusion --bogus
+
+# Without any display: one line of the program's own, status 1, and the file it was to record
+# to removed again (not Qt's abort, status 134, after lines about plugins).
+for args in "" "--record $work/nodisplay.zsim"; do
+    # shellcheck disable=SC2086 # no arguments, or two
+    expect 1 '' '^zeltor: cannot open a display \(.+\)$' $args
+    [ "$(wc -l <"$work/err")" -eq 1 ] || { echo "FAIL: more than the one line: $(cat "$work/err")"; failed=1; }
+done
+QPA=bogus expect 1 '' '^zeltor: cannot open a display \(could not find the Qt platform plugin "bogus" in ""\)$'
+[ ! -e "$work/nodisplay.zsim" ] || { echo "FAIL: no display left an empty recording"; failed=1; }
 
 # An existing file is kept, to the byte.
 echo "my notes" >"$work/notes.txt"
@@ -124,10 +138,34 @@ if [ "$(cat "$work/notes.txt")" != "my notes" ] || [ -e "$work/nowhere" ]; then
 fi
 expect 2 '' "^zeltor: cannot record to $work/no/such/folder.zsim: the folder $work/no/such does not exist$" \
     --record "$work/no/such/folder.zsim"
-if [ "$(id -u)" -ne 0 ]; then # the superuser writes anywhere
-    mkdir -m 555 "$work/locked"
-    expect 2 '' "^zeltor: cannot record to $work/locked/game.zsim: Permission denied$" \
-        --record "$work/locked/game.zsim"
+# Each folder that takes no file of ours, named with its reason before anything needs a display,
+# as the superuser (CI) and as an ordinary user: under root the rows that root would pass run as
+# nobody.
+ordinary=""
+[ "$(id -u)" -eq 0 ] && ordinary="setpriv --reuid=65534 --regid=65534 --clear-groups"
+chmod 755 "$work"
+: >"$work/reg"
+ln -s reg "$work/reglink"
+long=$(printf 'x%.0s' $(seq 256))
+for who in "" "$ordinary"; do
+    AS=$who expect 2 '' "^zeltor: cannot record to /proc/x: the folder /proc is the kernel's \(proc\), not for files$" \
+        --record /proc/x
+    AS=$who expect 2 '' "^zeltor: cannot record to /sys/x: the folder /sys is the kernel's \(sysfs\), not for files$" \
+        --record /sys/x
+    AS=$who expect 2 '' "^zeltor: cannot record to $work/reg/x: $work/reg is not a folder$" --record "$work/reg/x"
+    AS=$who expect 2 '' "^zeltor: cannot record to $work/reglink/: $work/reglink is not a folder$" \
+        --record "$work/reglink/"
+    AS=$who expect 2 '' "^zeltor: cannot record to $work/$long: the name is too long for the system$" \
+        --record "$work/$long"
+done
+mkdir -m 555 "$work/locked"
+AS=$ordinary expect 2 '' "^zeltor: cannot record to /etc/x: the folder /etc cannot be written by this user \(Permission denied\)$" \
+    --record /etc/x
+AS=$ordinary expect 2 '' "^zeltor: cannot record to $work/locked/game.zsim: the folder $work/locked cannot be written by this user \(Permission denied\)$" \
+    --record "$work/locked/game.zsim"
+if [ -n "$(find "$work" /etc -maxdepth 2 -name '.zeltor-*' 2>/dev/null)" ] || [ -e /etc/x ]; then
+    echo "FAIL: a refused --record left a file behind"
+    failed=1
 fi
 
 # What cannot be seen in a message shows escaped, wherever it came from: a file's name, Qt's
@@ -162,6 +200,17 @@ replay_out 1 'zeltor: cannot write standard output: Bad file descriptor' '>&-'
 # shellcheck disable=SC2016 # the status is the game's, read in the shell that runs the pipe
 replay_out 1 'zeltor: cannot write standard output: Broken pipe' \
     '| head -c 1 >/dev/null; exit ${PIPESTATUS[0]}'
+# So do the help and the version: not a silent 0 when nothing was written.
+for option in --help --version; do
+    for how in '>/dev/full:No space left on device' '>&-:Bad file descriptor'; do
+        bash -c "\"\$0\" $option ${how%%:*}" "$zeltor" 2>"$work/err"
+        got=$?
+        if [ "$got" -ne 1 ] || [ "$(cat "$work/err")" != "zeltor: cannot write standard output: ${how#*:}" ]; then
+            echo "FAIL: zeltor $option ${how%%:*}: status $got; said: $(cat "$work/err")"
+            failed=1
+        fi
+    done
+done
 dumped=$("$zeltor" --replay "$work/dumps.zsim" 2>/dev/null | grep -c '^{"time":')
 [ "$dumped" = 50 ] || { echo "FAIL: --replay wrote $dumped of its 50 dumps"; failed=1; }
 
@@ -199,6 +248,92 @@ for end in TERM:0 HUP:0 INT:130; do
         failed=1
     fi
 done
+
+# One recorder per file: a second one meets the first one's lock, --force or not, and the first
+# one's recording stays whole. Then --force replaces the name: a hard link to the old file
+# keeps it as it was.
+"$zeltor" --record "$work/same.zsim" >/dev/null 2>&1 &
+game=$!
+poll 60 grep -qs '^seed ' "$work/same.zsim" || { echo "FAIL: no first recording"; failed=1; }
+expect 2 '' "^zeltor: cannot record to $work/same.zsim: another program is recording to it$" \
+    --force --record "$work/same.zsim"
+expect 2 '' "^zeltor: cannot record to $work/same.zsim: it exists \(--force replaces it\)$" \
+    --record "$work/same.zsim"
+kill -TERM "$game"
+wait "$game"
+status=$?
+game=""
+if [ "$status" -ne 0 ] || ! "$sim" "$work/same.zsim" >/dev/null || [ "$(tail -n 1 "$work/same.zsim")" != unload ]; then
+    echo "FAIL: the first recorder's file is not whole (status $status): $(cat "$work/same.zsim")"
+    failed=1
+fi
+ln "$work/same.zsim" "$work/same-twin.zsim"
+cp "$work/same.zsim" "$work/same-before.zsim"
+"$zeltor" --force --record "$work/same.zsim" >/dev/null 2>&1 &
+game=$!
+# new_recording NAME OLD: NAME is another file than OLD, with its first line.
+# shellcheck disable=SC2317 # called through poll
+new_recording() { ! [ "$1" -ef "$2" ] && grep -qs '^seed ' "$1"; }
+poll 60 new_recording "$work/same.zsim" "$work/same-twin.zsim" ||
+    { echo "FAIL: --force made no new file"; failed=1; }
+kill -TERM "$game"
+wait "$game"
+game=""
+if ! cmp -s "$work/same-twin.zsim" "$work/same-before.zsim" || ! "$sim" "$work/same.zsim" >/dev/null; then
+    echo "FAIL: --force wrote through a hard link, or left an unreadable file"
+    failed=1
+fi
+
+# catches_term PID: the program (not the shell that forked it) catches SIGTERM, its first step;
+# or it has ended.
+# shellcheck disable=SC2317 # called through poll
+catches_term() {
+    local mask
+    kill -0 "$1" 2>/dev/null || return 0
+    [ "$(readlink "/proc/$1/exe")" = "$(readlink -f "$zeltor")" ] || return 1
+    mask=$(sed -n 's/^SigCgt:\t//p' "/proc/$1/status" 2>/dev/null) || return 0
+    [ -n "$mask" ] && (((0x$mask >> 14) & 1))
+}
+wait_for_handler() { poll 60 catches_term "$1"; }
+
+# A signal at any instant of the start ends the program as later on: status 0, and a whole
+# recording or none (that the next --record would refuse), never 143 or an empty file.
+for ms in $(seq 0 5 95); do
+    rm -f "$work/early.zsim"
+    "$zeltor" --record "$work/early.zsim" >/dev/null 2>"$work/game.err" &
+    game=$!
+    wait_for_handler "$game"
+    sleep "$(printf '0.%03d' "$ms")"
+    kill -TERM "$game"
+    wait "$game"
+    status=$?
+    game=""
+    if [ "$status" -ne 0 ] || [ -s "$work/game.err" ] ||
+        { [ -e "$work/early.zsim" ] && { ! "$sim" "$work/early.zsim" >/dev/null ||
+            [ "$(tail -n 1 "$work/early.zsim")" != unload ]; }; }; then
+        echo "FAIL: SIGTERM $ms ms in: status $status, $(cat "$work/game.err"); $(cat "$work/early.zsim" 2>&1)"
+        failed=1
+    fi
+done
+
+# A signal during the check of a long recording (200 MB, seconds to read through) ends the
+# program at once, status 0, with nothing said.
+{ echo "seed 5"; yes 'advance 1' | head -n 20000000; } >"$work/long.zsim"
+"$zeltor" --replay "$work/long.zsim" >"$work/out" 2>"$work/game.err" &
+game=$!
+wait_for_handler "$game"
+sleep 0.3
+signalled=$(date +%s%N)
+kill -TERM "$game"
+wait "$game"
+status=$?
+game=""
+took=$((($(date +%s%N) - signalled) / 1000000))
+if [ "$status" -ne 0 ] || [ -s "$work/game.err" ] || [ -s "$work/out" ] || [ "$took" -gt 2000 ]; then
+    echo "FAIL: SIGTERM in the check of a long recording: status $status after $took ms: $(cat "$work/game.err")"
+    failed=1
+fi
+rm -f "$work/long.zsim"
 
 # A SIGHUP ignored from the start, as under nohup, stays ignored: the game plays on until the
 # SIGTERM that ends it. (Had the SIGHUP been taken, the SIGTERM after it would find the default

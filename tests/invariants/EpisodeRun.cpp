@@ -1,5 +1,6 @@
 #include "EpisodeRun.h"
 
+#include "script/Apply.h"
 #include "script/CommandText.h"
 #include "script/ScriptLine.h"
 
@@ -15,7 +16,7 @@ script::Command command(const std::string& text) {
 
 EpisodeRun::EpisodeRun(std::uint64_t seed, InvariantCheck check)
     : check_(std::move(check)), advanceOneMs_(command("advance 1")) {
-    simulation_.run(command("seed " + std::to_string(seed)));
+    script::apply(game_, command("seed " + std::to_string(seed)));
     coverage_.episodes = 1;
     lastState_ = form().state();
     lastHiscore_ = form().txtHiscore.Text;
@@ -26,12 +27,12 @@ std::optional<std::string> EpisodeRun::apply(const FuzzEvent& event) {
     if (const auto* advance = std::get_if<Advance>(&event)) {
         // `advance N` is N times `advance 1`; the check runs between them.
         for (std::int64_t ms = 0; ms < advance->ms; ++ms) {
-            simulation_.run(advanceOneMs_);
+            script::apply(game_, advanceOneMs_);
             if (auto broken = checkPoint()) return broken;
         }
         return std::nullopt;
     }
-    simulation_.run(command(scriptLine(event)));
+    script::apply(game_, command(scriptLine(event)));
     return checkPoint();
 }
 

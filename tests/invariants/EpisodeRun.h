@@ -2,9 +2,9 @@
 
 #include "Coverage.h"
 #include "FuzzEvent.h"
+#include "game/Game.h"
 #include "game/frmZeltor.h"
 #include "script/Command.h"
-#include "script/Simulation.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,7 +16,7 @@ namespace zeltor::invariants {
 // The check run between events: the first broken invariant, or nothing.
 using InvariantCheck = std::function<std::optional<std::string>(const frmZeltor&)>;
 
-// One window from creation to CLOSE, played by the scenario runner's own simulation: each event
+// One window from creation to CLOSE, played as the scenario runner plays a script: each event
 // goes in as the very script line a failure report prints, so a report replays exactly. The
 // window's random source is seeded as `seed N` seeds it. The check runs after every event, and
 // an advance of the clock is played and checked one millisecond at a time, so a fault between two
@@ -28,9 +28,9 @@ public:
     // Applies the event; gives the broken invariant if one breaks during it.
     std::optional<std::string> apply(const FuzzEvent& event);
 
-    const frmZeltor& form() const { return simulation_.form(); }
-    const TimerService& timers() const { return simulation_.timers(); }
-    const RandomSource& random() const { return simulation_.random(); }
+    const frmZeltor& form() const { return game_.form; }
+    const TimerService& timers() const { return game_.timers; }
+    const RandomSource& random() const { return game_.random; }
     bool closed() const { return form().unloaded(); }
     const Coverage& coverage() const { return coverage_; }
 
@@ -38,7 +38,7 @@ private:
     std::optional<std::string> checkPoint();
 
     InvariantCheck check_;
-    script::Simulation simulation_;
+    Game game_;
     script::Command advanceOneMs_;
     Coverage coverage_;
     GameState lastState_;

@@ -4,9 +4,10 @@
 #include "EventStream.h"
 #include "InvariantFuzzer.h"
 
+#include "game/Game.h"
+#include "script/Apply.h"
 #include "script/CommandText.h"
 #include "script/ScriptLine.h"
-#include "script/Simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -41,19 +42,19 @@ std::string wholeState(const frmZeltor& form, const TimerService& timers,
     return out.str();
 }
 
-// Plays a script through the scenario runner's own parser and simulation, up to CLOSE.
+// Plays a script through the scenario runner's own parser onto a game, up to CLOSE.
 std::string stateAfterScript(const std::string& script) {
-    script::Simulation simulation;
+    Game game;
     std::istringstream lines(script);
     for (std::string text; std::getline(lines, text);) {
         const script::ScriptLine line(text);
         if (line.empty()) continue;
         const script::Command command = script::parseCommand(line);
         if (std::holds_alternative<script::Dump>(command)) continue;
-        simulation.run(command);
-        if (simulation.form().unloaded()) break;
+        script::apply(game, command);
+        if (game.form.unloaded()) break;
     }
-    return wholeState(simulation.form(), simulation.timers(), simulation.random());
+    return wholeState(game.form, game.timers, game.random);
 }
 
 std::string scriptOf(std::uint64_t seed, const std::vector<FuzzEvent>& events) {

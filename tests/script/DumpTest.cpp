@@ -1,5 +1,5 @@
 #include "Play.h"
-#include "script/Simulation.h"
+#include "script/StateDump.h"
 
 #include <gtest/gtest.h>
 
@@ -68,11 +68,12 @@ TEST(ScriptDump, SetAndDumpReachTheNamedMember) {
          R"("tmrCrushAndGameover":{"Enabled":false,"Interval":1})"},
     };
     for (const SetCase& c : cases) {
-        Simulation simulation;
-        play(simulation, c.line);
-        EXPECT_TRUE(c.written(simulation.form())) << c.line;
-        EXPECT_NE(simulation.dump().find(c.inDump), std::string::npos) << c.line << "\n"
-                                                                       << simulation.dump();
+        Game game;
+        play(game, c.line);
+        EXPECT_TRUE(c.written(game.form)) << c.line;
+        EXPECT_NE(dumpState(game.form, game.timers, game.random).find(c.inDump), std::string::npos)
+            << c.line << "\n"
+            << dumpState(game.form, game.timers, game.random);
     }
 }
 
@@ -80,12 +81,13 @@ TEST(ScriptDump, SetAndDumpReachTheNamedMember) {
 // shortest form of a float would be an exponent.
 TEST(ScriptDump, PrintsTheTimeWhole) {
     for (const std::string advance : {"600000", "1000000", "86400000"}) {
-        Simulation simulation;
-        play(simulation, "set tmrMoveShipAndBeem.Enabled false\nset tmrMoveEnemy.Enabled false\n"
-                         "advance " +
-                             advance);
-        EXPECT_TRUE(simulation.dump().starts_with(R"({"time":)" + advance + ","))
-            << simulation.dump();
+        Game game;
+        play(game, "set tmrMoveShipAndBeem.Enabled false\nset tmrMoveEnemy.Enabled false\n"
+                   "advance " +
+                       advance);
+        EXPECT_TRUE(dumpState(game.form, game.timers, game.random)
+                        .starts_with(R"({"time":)" + advance + ","))
+            << dumpState(game.form, game.timers, game.random);
     }
 }
 

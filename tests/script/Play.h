@@ -1,8 +1,9 @@
 #pragma once
 
+#include "game/Game.h"
+#include "script/Apply.h"
 #include "script/CommandText.h"
 #include "script/ScriptLine.h"
-#include "script/Simulation.h"
 
 #include <sstream>
 #include <string>
@@ -10,12 +11,12 @@
 
 namespace zeltor::script::testing {
 
-// Runs script lines on a simulation that the test keeps, to look at it between lines.
-inline void play(Simulation& simulation, std::string_view script) {
+// Runs script lines on a game that the test keeps, to look at it between lines.
+inline void play(Game& game, std::string_view script) {
     std::istringstream lines{std::string(script)};
     for (std::string text; std::getline(lines, text);) {
         const ScriptLine line(text);
-        if (!line.empty()) simulation.run(parseCommand(line));
+        if (!line.empty()) script::apply(game, parseCommand(line));
     }
 }
 

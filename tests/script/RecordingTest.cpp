@@ -7,10 +7,14 @@
 #include "script/ReplayPace.h"
 #include "script/ScriptError.h"
 #include "script/ScriptRecorder.h"
+#include "script/StateCheck.h"
 #include "script/StateDump.h"
+#include "script/ValueText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -29,8 +33,12 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 // The lines a recorder writes: spans of the clock only before another command, or once they
-// reach the longest span; to the microsecond. The final state comes once, before CLOSE.
+// reach the longest span; to the microsecond; a check of the state once a second of the clock
+// has been written since the last, and before the final state, which comes once, before CLOSE.
 TEST(ScriptRecording, WritesSpansBeforeEventsOnly) {
+    const auto check = [](int state) {
+        return formatCommand(Check{stateCheck(R"({"time":)" + std::to_string(state) + "}")}) + "\n";
+    };
     std::vector<std::string> lines;
     int states = 0;
     ScriptRecorder recorder(
@@ -59,14 +67,15 @@ TEST(ScriptRecording, WritesSpansBeforeEventsOnly) {
               "advance 40.123\n"
               "keydown 37\n"
               "keyup 37\n"
-              "advance 1000\n"
-              "advance 959.877\n"
-              "stall 500.5\n"
-              "advance 99.5\n"
-              "dump\n"
-              "# {\"time\":1}\n"
-              "advance 100\n"
-              "click close\n");
+              "advance 1000\n" +
+                  check(1) +
+                  "advance 959.877\n"
+                  "stall 500.5\n" +
+                  check(2) + "advance 99.5\n" + check(3) +
+                  "dump\n"
+                  "# {\"time\":4}\n"
+                  "advance 100\n"
+                  "click close\n");
     EXPECT_TRUE(recorder.finished());
 }
 
@@ -183,6 +192,55 @@ TEST(ScriptRecorder, AWindowOpenForAMonthIsRecordedADayALine) {
     EXPECT_EQ(run.lastDump(), final);
     std::istringstream script(session.script());
     EXPECT_EQ(checkRecording(script), 77u);
+}
+
+// A window left open past a thousand days, the runner's limit: the recording stops at the limit
+// with its last line saying so, and both the runner and the reader take it, the runner's clock
+// at exactly the limit. It used to go on, and both refused it at the line that passed the limit.
+// The limit met by an advance in one step, in a day's steps, and by a stall, which is not cut:
+// the recording stops before it.
+TEST(ScriptRecorder, StopsAtTheClocksLimitAndStaysPlayable) {
+    constexpr TimerService::Micros kDay = 86'400'000'000;
+    constexpr TimerService::Micros kLimit = 1000 * kDay;
+    struct Way {
+        const char* name;
+        std::function<void(RecordedSession&)> pass;
+        TimerService::Micros clock; // the runner's at the recording's end
+    };
+    const std::vector<Way> ways = {
+        {"in one step", [](RecordedSession& s) { s.onTime(1001 * kDay + 7); }, kLimit},
+        {"a day at a time",
+         [](RecordedSession& s) {
+             for (int day = 1; day <= 1002; ++day)
+                 s.onTime(day * kDay);
+         },
+         kLimit},
+        {"to the microsecond", [](RecordedSession& s) { s.onTime(kLimit); }, kLimit},
+        {"by a stall",
+         [](RecordedSession& s) {
+             s.onTime(kLimit - 5);
+             s.start();
+             s.late(kLimit + 1);
+         },
+         kLimit - 5},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        RecordedSession session(9);
+        way.pass(session);
+        session.key(true, vbKeyLeft);
+        session.close();
+        const std::string& script = session.script();
+        const bool past = session.now() > kLimit;
+        EXPECT_EQ(script.ends_with(std::string(ScriptRecorder::kStoppedAtTheLimit) + "\n"), past)
+            << script.substr(script.size() - std::min<std::size_t>(script.size(), 200));
+        const auto run = runScript(script + "dump\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.lastDump().starts_with(R"({"time":)" + millisText(way.clock) + ","))
+            << run.lastDump().substr(0, 40);
+        std::istringstream lines(script);
+        EXPECT_EQ(checkRecording(lines), 9u);
+    }
 }
 
 struct NotARecording {

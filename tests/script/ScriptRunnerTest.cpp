@@ -1,4 +1,5 @@
 #include "ScriptRun.h"
+#include "script/ScriptLine.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,9 @@ TEST(ScriptScriptRunner, StopsAtTheFirstBadLine) {
         // An advance goes no further than a day; the clock no further than a thousand days, in
         // advances or stalls.
         {"advance 86400001\n", "line 1: advance 86400001 is longer than a day, 86400000 ms\n", 0},
+        {"advance 86400000\ndump\nadvance 86400000.001\n",
+         "line 3: advance 86400000.001 is longer than a day, 86400000 ms\n", 1},
+        {"advance 9223372036854775.808\n", "line 1: advance 9223372036854775.808 is too long\n", 0},
         {"stall 86399999999.999\ndump\nadvance 0.001\ndump\nadvance 0.001\n",
          "line 5: advance 0.001 takes the clock past 86400000000 ms\n", 2},
         {"stall 86400000000.001\n",
@@ -85,14 +89,12 @@ TEST(ScriptScriptRunner, StopsAtTheFirstBadLine) {
         {"advance 5\\x00\n", "line 1: '5\\\\x00' is not a number of milliseconds\n", 0},
         {"set BeemFlag it's\n", "line 1: 'it\\'s' is not true or false\n", 0},
         // A line longer than 1 MiB is refused before any more of it is read; one of 1 MiB is fine.
-        {"dump\n" + std::string(ScriptRunner::kLongestLine + 1, '#') + "\ndump\n",
-         "line 2: line too long\n", 1},
-        {"dump\n" + std::string(ScriptRunner::kLongestLine + 1, '\0'), "line 2: line too long\n",
+        {"dump\n" + std::string(kLongestLine + 1, '#') + "\ndump\n", "line 2: line too long\n", 1},
+        {"dump\n" + std::string(kLongestLine + 1, '\0'), "line 2: line too long\n", 1},
+        {"#" + std::string(kLongestLine - 1, ' ') + "\nfly\n", "line 2: unknown command 'fly'\n",
+         0},
+        {"dump" + std::string(kLongestLine - 4, ' ') + "\nfly\n", "line 2: unknown command 'fly'\n",
          1},
-        {"#" + std::string(ScriptRunner::kLongestLine - 1, ' ') + "\nfly\n",
-         "line 2: unknown command 'fly'\n", 0},
-        {"dump" + std::string(ScriptRunner::kLongestLine - 4, ' ') + "\nfly\n",
-         "line 2: unknown command 'fly'\n", 1},
         // Blank and comment lines count in the numbering.
         {"\n# a comment\n   \ndump\nfly\n", "line 5: unknown command 'fly'\n", 1},
     };
@@ -110,7 +112,7 @@ TEST(ScriptScriptRunner, ReadsLongLinesWhole) {
     const std::string set = "set txtScore.Text ";
     for (const std::size_t length :
          {std::size_t{4094}, std::size_t{4095}, std::size_t{4096}, std::size_t{8190},
-          std::size_t{8191}, std::size_t{8192}, ScriptRunner::kLongestLine}) {
+          std::size_t{8191}, std::size_t{8192}, kLongestLine}) {
         const std::string text(length - set.size(), 'x');
         const std::string inDump = R"("txtScore":{"Text":")" + text + R"("})";
         const auto run = runScript(set + text + "\ndump\n");

@@ -14,89 +14,89 @@ using testing::runScript;
 // The window is created from its stored description and loaded at time 0: stopped, ship at its
 // start place, the two moving timers counting from 0 and the one-shot timers off.
 TEST(ScriptSimulation, StartsLoadedAtTimeZero) {
-    const Simulation simulation;
-    const frmZeltor& form = simulation.form();
-    EXPECT_EQ(simulation.clockMs(), 0.0);
+    const Game game;
+    const frmZeltor& form = game.form;
+    EXPECT_EQ(game.timers.now(), 0);
     EXPECT_EQ(form.state(), GameState::Stopped);
     EXPECT_EQ(form.imgShip.Left, 2880.0f);
     EXPECT_EQ(form.txtShipleft.Text, "3");
-    EXPECT_EQ(simulation.timers().dueOf(form.tmrMoveShipAndBeem.id()), 15'625);
-    EXPECT_EQ(simulation.timers().dueOf(form.tmrMoveEnemy.id()), 30'000);
+    EXPECT_EQ(game.timers.dueOf(form.tmrMoveShipAndBeem.id()), 15'625);
+    EXPECT_EQ(game.timers.dueOf(form.tmrMoveEnemy.id()), 30'000);
     EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled);
     EXPECT_FALSE(form.tmrCrushAndGameover.Enabled);
-    EXPECT_EQ(simulation.random().served(), 0u);
+    EXPECT_EQ(game.random.served(), 0u);
 }
 
 // advance raises each due event at its own instant: the ship's 1 ms timer runs every 15.625 ms.
 TEST(ScriptSimulation, AdvanceRaisesEachEventAtItsInstant) {
-    Simulation simulation;
-    const Image& ship = simulation.form().imgShip;
-    play(simulation, "click start\nkeydown 39\nadvance 15");
+    Game game;
+    const Image& ship = game.form.imgShip;
+    play(game, "click start\nkeydown 39\nadvance 15");
     EXPECT_EQ(ship.Left, 2880.0f);
-    play(simulation, "advance 1"); // the tick at 15.625
+    play(game, "advance 1"); // the tick at 15.625
     EXPECT_EQ(ship.Left, 3080.0f);
-    play(simulation, "advance 15"); // 31 ms: the next tick is due at 31.25
+    play(game, "advance 15"); // 31 ms: the next tick is due at 31.25
     EXPECT_EQ(ship.Left, 3080.0f);
-    play(simulation, "advance 1");
+    play(game, "advance 1");
     EXPECT_EQ(ship.Left, 3280.0f);
-    EXPECT_EQ(simulation.clockMs(), 32.0);
+    EXPECT_EQ(game.timers.now(), 32'000);
 }
 
 // While no game runs the ticks sleep, but a stall moves their rhythm as it moves a running
 // timer's: the ship tick, due at 1046.875 ms, counts from the stall's end at 1050.5 ms, so
 // the first tick of the game comes at 1066.125 ms and not at 1062.5 ms.
 TEST(SimSimulation, AStallMovesTheSleepingTicksAsItMovesRunningOnes) {
-    Simulation simulation;
-    const Image& ship = simulation.form().imgShip;
-    play(simulation, "advance 50\nstall 1000.5\nclick start\nkeydown 37\nadvance 12.5");
+    Game game;
+    const Image& ship = game.form.imgShip;
+    play(game, "advance 50\nstall 1000.5\nclick start\nkeydown 37\nadvance 12.5");
     EXPECT_EQ(ship.Left, 2880.0f);
-    play(simulation, "advance 3.124");
+    play(game, "advance 3.124");
     EXPECT_EQ(ship.Left, 2880.0f);
-    play(simulation, "advance 0.001");
+    play(game, "advance 0.001");
     EXPECT_EQ(ship.Left, 2680.0f);
 }
 
 // A new Interval written by a handler during an advance restarts that countdown at once: the
 // pace of 20 ms set by the enemy tick at 30 ms brings the next tick at 50 ms, not at 60 ms.
 TEST(ScriptSimulation, AnIntervalChangeDuringAnAdvanceTakesEffectAtOnce) {
-    Simulation simulation;
-    play(simulation, "click start\nset Score 600\nrand 0.5 0.5 0.5\nadvance 55");
-    EXPECT_EQ(simulation.form().tmrMoveEnemy.Interval, 20);
-    EXPECT_EQ(simulation.random().served(), 2u); // one arrival draw at 30 ms and one at 50 ms
-    play(simulation, "advance 15");
-    EXPECT_EQ(simulation.random().served(), 3u); // and at 70 ms
+    Game game;
+    play(game, "click start\nset Score 600\nrand 0.5 0.5 0.5\nadvance 55");
+    EXPECT_EQ(game.form.tmrMoveEnemy.Interval, 20);
+    EXPECT_EQ(game.random.served(), 2u); // one arrival draw at 30 ms and one at 50 ms
+    play(game, "advance 15");
+    EXPECT_EQ(game.random.served(), 3u); // and at 70 ms
 }
 
 // set writes a timer through the timer service: enabling an enabled timer keeps its countdown,
 // a new Interval restarts it, and the same Interval again changes nothing.
 TEST(ScriptSimulation, SetGoesThroughTheTimerService) {
-    Simulation simulation;
-    const frmZeltor& form = simulation.form();
-    play(simulation, "set imgEnemyBom.Visible true\nadvance 10\nset tmrWipeEnemyBom.Enabled true\n"
-                     "advance 50\nset tmrWipeEnemyBom.Enabled true\nadvance 49");
+    Game game;
+    const frmZeltor& form = game.form;
+    play(game, "set imgEnemyBom.Visible true\nadvance 10\nset tmrWipeEnemyBom.Enabled true\n"
+               "advance 50\nset tmrWipeEnemyBom.Enabled true\nadvance 49");
     EXPECT_TRUE(form.imgEnemyBom.Visible);
-    play(simulation, "advance 1"); // 100 ms after the first enabling
+    play(game, "advance 1"); // 100 ms after the first enabling
     EXPECT_FALSE(form.imgEnemyBom.Visible);
     EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled);
 
-    play(simulation, "set tmrMoveEnemy.Interval 100");
-    EXPECT_EQ(simulation.timers().dueOf(form.tmrMoveEnemy.id()), 210'000);
-    play(simulation, "advance 20\nset tmrMoveEnemy.Interval 100");
-    EXPECT_EQ(simulation.timers().dueOf(form.tmrMoveEnemy.id()), 210'000);
+    play(game, "set tmrMoveEnemy.Interval 100");
+    EXPECT_EQ(game.timers.dueOf(form.tmrMoveEnemy.id()), 210'000);
+    play(game, "advance 20\nset tmrMoveEnemy.Interval 100");
+    EXPECT_EQ(game.timers.dueOf(form.tmrMoveEnemy.id()), 210'000);
 }
 
 // fire raises the event once, now, enabled or not, and leaves the countdown alone.
 TEST(ScriptSimulation, FireRaisesTheEventWithoutTouchingTheCountdown) {
-    Simulation simulation;
-    const frmZeltor& form = simulation.form();
-    play(simulation, "click start\nkeydown 39\nadvance 5\nfire tmrMoveShipAndBeem");
+    Game game;
+    const frmZeltor& form = game.form;
+    play(game, "click start\nkeydown 39\nadvance 5\nfire tmrMoveShipAndBeem");
     EXPECT_EQ(form.imgShip.Left, 3080.0f);
-    EXPECT_EQ(simulation.timers().dueOf(form.tmrMoveShipAndBeem.id()), 15'625);
+    EXPECT_EQ(game.timers.dueOf(form.tmrMoveShipAndBeem.id()), 15'625);
 
-    play(simulation, "set imgEnemyBom.Visible true\nfire tmrWipeEnemyBom");
+    play(game, "set imgEnemyBom.Visible true\nfire tmrWipeEnemyBom");
     EXPECT_FALSE(form.imgEnemyBom.Visible);
     EXPECT_FALSE(form.tmrWipeEnemyBom.Enabled);
-    EXPECT_EQ(simulation.clockMs(), 5.0);
+    EXPECT_EQ(game.timers.now(), 5'000);
 }
 
 // Scripted draws are served first and in order, whatever the seed; then the seeded generator

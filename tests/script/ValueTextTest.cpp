@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,78 @@ TEST(ScriptValueText, ReadsTheEdgesOfEachRange) {
     EXPECT_EQ(readSingle("3.4028235e38"), 3.4028235e38f);
     EXPECT_TRUE(readFlag("true"));
     EXPECT_FALSE(readFlag("false"));
+}
+
+// Every clock and count reader at its limit, one below it and one past it in the last digit:
+// the limit and below read exactly, one past is refused with the reader's message. Past fault:
+// advance 9223372036854775.808 to .999 were taken as 0, the bound checked before the
+// microseconds were added (a signed overflow under UBSan).
+TEST(ScriptValueText, EveryLimitHoldsToItsLastDigit) {
+    struct Edge {
+        std::function<std::string(std::string_view)> read;
+        std::string word;
+        std::string wanted; // the value read, or the message
+    };
+    const auto text = [](auto reader) {
+        return [reader](std::string_view w) -> std::string {
+            try {
+                return std::to_string(reader(w));
+            } catch (const ScriptError& error) {
+                return error.what();
+            }
+        };
+    };
+    const auto int16 = text([](std::string_view w) { return readInt16(w, "Score"); });
+    const auto slot = text([](std::string_view w) { return readSlot(w); });
+    const auto interval = text([](std::string_view w) { return readInterval(w); });
+    const auto millis = text([](std::string_view w) { return readMillis(w, "advance"); });
+    const auto seed = text([](std::string_view w) { return readSeed(w, "seed"); });
+    // The largest float, as the nearest decimal of 9 digits; past it a decimal rounds to it
+    // only below the halfway point to 2^128 (3.40282356779...e38).
+    const auto single = text([](std::string_view w) {
+        return readSingle(w) == std::numeric_limits<float>::max() ? 1 : 0;
+    });
+    const std::string int16Range = " is outside -32768 to 32767";
+    const std::string seedRange = " is outside 0 to 18446744073709551615";
+    const std::vector<Edge> edges = {
+        {int16, "32766", "32766"},
+        {int16, "32767", "32767"},
+        {int16, "32768", "Score 32768" + int16Range},
+        {int16, "-32767", "-32767"},
+        {int16, "-32768", "-32768"},
+        {int16, "-32769", "Score -32769" + int16Range},
+        {slot, "3", "3"},
+        {slot, "4", "4"},
+        {slot, "5", "index 5 is outside 0 to 4"},
+        {slot, "0", "0"},
+        {slot, "-1", "index -1 is outside 0 to 4"},
+        {interval, "65534", "65534"},
+        {interval, "65535", "65535"},
+        {interval, "65536", "Interval 65536 is outside 1 to 65535"},
+        {interval, "1", "1"},
+        {interval, "0", "Interval 0 is outside 1 to 65535"},
+        {millis, "9223372036854775.806", "9223372036854775806"},
+        {millis, "9223372036854775.807", "9223372036854775807"},
+        {millis, "9223372036854775.808", "advance 9223372036854775.808 is too long"},
+        {millis, "9223372036854775.81", "advance 9223372036854775.81 is too long"},
+        {millis, "9223372036854775.999", "advance 9223372036854775.999 is too long"},
+        {millis, "9223372036854776", "advance 9223372036854776 is too long"},
+        {millis, "9223372036854774.999", "9223372036854774999"},
+        {millis, "0", "0"},
+        {millis, "0.001", "1"},
+        {seed, "18446744073709551614", "18446744073709551614"},
+        {seed, "18446744073709551615", "18446744073709551615"},
+        {seed, "18446744073709551616", "seed 18446744073709551616" + seedRange},
+        {seed, "0", "0"},
+        {seed, "-0", "seed -0" + seedRange},
+        {seed, "-1", "seed -1" + seedRange},
+        {single, "3.40282347e38", "1"},
+        {single, "3.40282356779e38", "1"},
+        {single, "3.4028235678e38", "3.4028235678e38 is out of single-precision range"},
+        {single, "-3.4028235678e38", "-3.4028235678e38 is out of single-precision range"},
+    };
+    for (const Edge& edge : edges)
+        EXPECT_EQ(edge.read(edge.word), edge.wanted) << edge.word;
 }
 
 // A text box only takes well-formed UTF-8, so that every dump stays valid JSON.

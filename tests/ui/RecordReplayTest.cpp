@@ -129,6 +129,7 @@ TEST(UiRecordingFile, AShortWriteIsCutBackToTheLastWholeLine) {
     file->writeLine("advance 1000");
     file->writeLine("advance 1000.5 and far more than the 40 bytes the limit lets through");
     file->writeLine("dump");
+    file->finish();
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, previous);
 
@@ -138,9 +139,10 @@ TEST(UiRecordingFile, AShortWriteIsCutBackToTheLastWholeLine) {
     EXPECT_EQ(written.readAll().toStdString(), "seed 7\nadvance 1000\n");
 }
 
-// A replay raises the recording's events at their moments, the runner's way, and leaves out
-// the player: the window ends in the runner's state although keys and START came between.
-TEST(UiRecordReplayShown, ShowsTheRecordingAndLeavesThePlayerOut) {
+// The desktop's replay raises the recording's events at their moments, the runner's way, and
+// once its last line has run the window is the player's: a key now steers the ship. (That the
+// player is left out until then is the session's rule, tested there.)
+TEST(UiRecordReplayShown, ShowsTheRecordingThenGivesTheWindowBack) {
     const std::string script = "seed 5\nclick start\nadvance 300\nkeydown 32\nadvance 50.5\n"
                                "dump\nkeydown 39\nadvance 400.125\nkeyup 39\nstall 120\n"
                                "advance 80\ndump\n";
@@ -152,19 +154,28 @@ TEST(UiRecordReplayShown, ShowsTheRecordingAndLeavesThePlayerOut) {
     window.replay(recordingOf(script), [&](const std::string& state) { dumps.push_back(state); });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    // Left held through the replay would steer the ship, Space would fire before the
-    // recording does, START and S would do nothing in a game but must not reach it either.
-    QTest::keyPress(window.windowHandle(), Qt::Key_Left);
-    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
-    QTest::keyClick(window.windowHandle(), Qt::Key_S);
-    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdStart")), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.replayDrive()->finished(); }, kGenerousMs));
-    QTest::keyRelease(window.windowHandle(), Qt::Key_Left);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.session().replayFinished(); }, kGenerousMs));
     EXPECT_EQ(dumps, expected.dumps);
-    // Nothing moves after the recording's end: the last frame stays.
-    QTest::qWait(100);
-    EXPECT_EQ(window.stateJson(), expected.dumps.back());
+    EXPECT_FALSE(window.session().replaying());
     EXPECT_TRUE(window.isVisible());
+    const auto left = window.form().imgShip.Left;
+    QTest::keyPress(window.windowHandle(), Qt::Key_Left);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.form().imgShip.Left < left; }, kGenerousMs))
+        << "the ship did not steer after the replay";
+    QTest::keyRelease(window.windowHandle(), Qt::Key_Left);
+}
+
+// After a replay that ends with no game under way, the player's S starts one, as in a window
+// that showed no recording.
+TEST(UiRecordReplayShown, SStartsAGameOnceTheReplayHasEnded) {
+    ZeltorWindow window{RandomSource(5)};
+    window.replay(recordingOf("seed 5\nadvance 100\n"), [](const std::string&) {});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.session().replayFinished(); }, kGenerousMs));
+    ASSERT_TRUE(window.form().variables().GameoverFlag);
+    QTest::keyClick(window.windowHandle(), Qt::Key_S);
+    EXPECT_FALSE(window.form().variables().GameoverFlag) << "S started no game";
 }
 
 // The recording's CLOSE ends the replay as it ended the game; CLOSE clicked during a replay
@@ -199,7 +210,7 @@ TEST(UiRecordReplayShown, StopsAtALineThatNoLongerReads) {
                   [](const std::string&) {});
     quint64 line = 0;
     QString message;
-    QObject::connect(window.replayDrive(), &ReplayDrive::failed,
+    QObject::connect(&window, &ZeltorWindow::replayFailed,
                      [&](quint64 failedLine, const QString& failed) {
                          line = failedLine;
                          message = failed;
@@ -208,7 +219,7 @@ TEST(UiRecordReplayShown, StopsAtALineThatNoLongerReads) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !message.isEmpty(); }, kGenerousMs));
     EXPECT_EQ(line, 4U);
     EXPECT_EQ(message.toStdString(), "unknown command 'fly'");
-    EXPECT_TRUE(window.replayDrive()->finished());
+    EXPECT_FALSE(window.session().replayFinished());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.timers().now(), 50'000);
 }

@@ -84,25 +84,5 @@ TEST(UiVirtualKeyMap, KeysWithoutALatinSymbolGoByTheirPlace) {
     }
 }
 
-// The Shift argument adds 1 for Shift, 2 for Ctrl and 4 for Alt; other modifiers add nothing.
-TEST(UiVirtualKeyMap, ModifiersBecomeTheShiftArgument) {
-    const struct {
-        Qt::KeyboardModifiers modifiers;
-        std::int16_t shift;
-    } cases[] = {
-        {Qt::NoModifier, 0},
-        {Qt::ShiftModifier, 1},
-        {Qt::ControlModifier, 2},
-        {Qt::AltModifier, 4},
-        {Qt::ShiftModifier | Qt::AltModifier, 5},
-        {Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, 7},
-        {Qt::KeypadModifier | Qt::MetaModifier, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.modifiers.toInt());
-        EXPECT_EQ(VirtualKeyMap::shiftState(c.modifiers), c.shift);
-    }
-}
-
 } // namespace
 } // namespace zeltor

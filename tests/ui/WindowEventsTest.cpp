@@ -68,7 +68,7 @@ TEST_P(UiWindowEventsStart, CountsTheEnemiesIntervalFromTheMomentOfStart) {
     frmZeltor& form = window.form();
     form.tmrMoveEnemy.Interval = 20; // as a game above 500 points leaves it
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // no alarm is served meanwhile
-    const TimerService::Micros before = window.drive().elapsed();
+    const TimerService::Micros before = window.clockNow();
     // Both delivered at once, with no turn of the event loop that could serve an alarm first.
     if (GetParam().by == StartBy::Button) {
         control<QPushButton>("cmdStart").click();
@@ -76,7 +76,7 @@ TEST_P(UiWindowEventsStart, CountsTheEnemiesIntervalFromTheMomentOfStart) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
         QCoreApplication::sendEvent(handle(), &press);
     }
-    const TimerService::Micros after = window.drive().elapsed();
+    const TimerService::Micros after = window.clockNow();
     ASSERT_EQ(form.state(), GameState::Playing);
     ASSERT_EQ(form.tmrMoveEnemy.Interval, 30);
     const std::optional<TimerService::Micros> due = window.timers().dueOf(form.tmrMoveEnemy.id());

@@ -383,6 +383,28 @@ TEST_F(UnitEnemyTick, PaceByScore) {
     }
 }
 
+// What the player sees of the pace: the 64 Hz floor of the timers makes 10 and 5 ms the same,
+// so the enemy tick comes about 33, 50, 64 and 64 times a second at 0, 600, 3100 and 5100
+// points: the enemies quicken past 500 and past 3000, and no more past 5000.
+TEST_F(UnitEnemyTick, TicksASecondByScore) {
+    struct Case {
+        std::int16_t score;
+        std::uint64_t ticksIn3s;
+    };
+    for (const Case& c : {Case{0, 100}, Case{500, 100}, Case{600, 150}, Case{3000, 150},
+                          Case{3100, 192}, Case{5000, 192}, Case{5100, 192}, Case{32700, 192}}) {
+        SCOPED_TRACE("score " + std::to_string(c.score));
+        vars().GameoverFlag = true;
+        startGame();
+        vars().Score = c.score;
+        scriptQuietDraws(1000);
+        advanceBy(1'000 * kMs); // the first tick sets the pace
+        const auto before = form.tmrMoveEnemy.raised().count;
+        advanceBy(3'000 * kMs);
+        EXPECT_EQ(form.tmrMoveEnemy.raised().count - before, c.ticksIn3s);
+    }
+}
+
 // The hit that lifts the score past 500 quickens the pace only from the next tick on.
 TEST_F(UnitEnemyTick, HitChangesThePaceFromTheNextTick) {
     startGame();

@@ -1,7 +1,9 @@
 // Served by a static file server: a game recorded in the page downloads in the desktop's format
 // and plays in the native zeltor-sim to the state the page had; a recording made by the desktop
-// program replays in the page to the state the desktop had; a file that is no recording is
-// refused with the runner's message while the game goes on.
+// program replays in the page to the state the desktop had, whatever keys the player presses
+// meanwhile; a file that is no recording is refused with the runner's message while the game goes
+// on, every file of the native programs' table of refusals in their words; and once a replay has
+// run to its end, the window is the player's again.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -10,6 +12,33 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { open, serve, state, until } = require("./page.js");
+
+// The bad recordings every program refuses alike, as tests/e2e/bad_recordings.sh reads them:
+// name, bytes in printf's %b escapes, "N: what is wrong".
+function badRecordings() {
+    const table = fs.readFileSync(path.join(__dirname, "../e2e/bad_recordings.table"), "utf8");
+    const bytes = (escaped) => {
+        const out = [];
+        for (let i = 0; i < escaped.length; i++) {
+            if (escaped[i] !== "\\") {
+                out.push(...Buffer.from(escaped[i]));
+                continue;
+            }
+            const c = escaped[++i];
+            if (c === "x") {
+                out.push(parseInt(escaped.slice(i + 1, i + 3), 16));
+                i += 2;
+            } else {
+                out.push({ n: 10, r: 13, t: 9, "\\": 92 }[c]);
+            }
+        }
+        return Buffer.from(out);
+    };
+    return table.split("\n").filter((line) => line && !line.startsWith("#")).map((line) => {
+        const [name, escaped, message] = line.split("\t");
+        return { name, bytes: bytes(escaped), message };
+    });
+}
 
 const zeltorSim = process.env.ZELTOR_SIM || path.join(__dirname, "../../build/zeltor-sim");
 
@@ -48,13 +77,16 @@ test("recordings go both ways between the page and the desktop", { timeout: 300_
         const before = (await state(page)).time;
         await page.setInputFiles("#replayFile", { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("hello\n") });
         await until("the refusal", async () => (await page.textContent("#notice")).includes("notes.txt is no recording"));
-        assert.match(await page.textContent("#notice"), /line 1: /);
+        assert.match(await page.textContent("#notice"), /notes\.txt:1: unknown command 'hello'$/);
         assert.equal(await page.evaluate(() => zeltorPage.running()), true);
         const after = await state(page);
         assert.ok(after.time >= before && !after.GameoverFlag, "the game went on");
 
         const desktop = path.join(__dirname, "desktop-recording.zsim");
         await page.setInputFiles("#replayFile", desktop);
+        // The player's keys and START, which must not steer the replay.
+        for (const key of ["ArrowLeft", "Space", "KeyS", "ArrowUp"]) await page.keyboard.press(key);
+        await page.click("#cmdStart");
         await until("the replay to reach its CLOSE", () => page.isVisible("text=Zeltor has ended."), 120);
         const dumps = await page.evaluate(() => zeltorPage.dumps());
         const expected = finalState(fs.readFileSync(desktop, "utf8"));
@@ -66,5 +98,43 @@ test("recordings go both ways between the page and the desktop", { timeout: 300_
         await close();
         server.close();
         fs.rmSync(work, { recursive: true, force: true });
+    }
+});
+
+test("the page refuses every bad recording as the native programs do", { timeout: 300_000 }, async () => {
+    const { page, close } = await open();
+    try {
+        const rows = badRecordings();
+        assert.ok(rows.length >= 18, `${rows.length} rows in the table`);
+        for (const row of rows) {
+            const name = `${row.name}.zsim`;
+            await page.evaluate(() => (document.getElementById("notice").textContent = ""));
+            await page.setInputFiles("#replayFile", { name, mimeType: "text/plain", buffer: row.bytes });
+            const notice = await until(`the refusal of ${name}`, async () => page.textContent("#notice"));
+            assert.ok(notice.endsWith(`: ${name}:${row.message}`), `${name}: ${notice}`);
+            assert.equal(await page.evaluate(() => zeltorPage.running()), true);
+        }
+    } finally {
+        await close();
+    }
+});
+
+test("the end of a replay gives the window back to the player", { timeout: 300_000 }, async () => {
+    const { page, close } = await open();
+    try {
+        // A game left alone to its GAME OVER, then the recording's end.
+        const script = "seed 45\nclick start\nadvance 14000\ndump\n";
+        await page.setInputFiles("#replayFile", { name: "alone.zsim", mimeType: "text/plain", buffer: Buffer.from(script) });
+        await page.keyboard.press("KeyS");
+        await until("the replay's end", async () => (await page.textContent("#notice")).includes("has ended"), 120);
+        const [dump] = await page.evaluate(() => zeltorPage.dumps());
+        assert.equal(dump, execFileSync(zeltorSim, ["-"], { input: script, encoding: "utf8" }).trimEnd());
+        assert.equal(JSON.parse(dump).GameoverFlag, true, "the player's S reached the replay");
+        await page.keyboard.press("KeyS");
+        await until("a new game from the player's S", async () => !(await state(page)).GameoverFlag);
+        const before = (await state(page)).time;
+        await until("the game's clock to run on", async () => (await state(page)).time > before + 200);
+    } finally {
+        await close();
     }
 });

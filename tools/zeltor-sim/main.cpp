@@ -35,7 +35,8 @@ constexpr std::string_view kHelp =
     "\n"
     "Exit status: 0 once the script has run to its end or to 'click close', 1 when writing\n"
     "standard output fails, 2 for a bad line, a script that cannot be read or a command line\n"
-    "that cannot be followed. zeltor-sim(6) lists the commands.\n";
+    "that cannot be followed, 3 at a 'check' that finds the game gone another way than the\n"
+    "recording. zeltor-sim(6) lists the commands.\n";
 
 // "zeltor-sim: cannot DO WHAT: reason" on standard error; the reason is errno's, when there is one.
 int fail(int status, const std::string& what, int error) {

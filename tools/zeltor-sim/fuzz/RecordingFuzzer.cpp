@@ -1,20 +1,19 @@
-// libFuzzer entry: any bytes as a recording, down the path --replay takes below Qt. The reader
-// checks it through; an accepted recording is then read again and played at its pace as the
-// replay plays it, its alarms ringing a little late, and its dumps must be the runner's for the
-// same bytes; a refused one must be refused by the runner in the same words, unless it is only
-// no recording (a script the runner plays). Neither may crash, hang or trip a sanitizer.
-#include "game/Game.h"
-#include "script/Apply.h"
+// libFuzzer entry: any bytes as a recording, down the path --replay and the page take below
+// their front ends. The reader checks it through; an accepted recording is then read again and
+// played by the same session, its alarms ringing a little late, and its dumps must be the
+// runner's for the same bytes; a refused one must be refused by the runner in the same words,
+// unless it is only no recording (a script the runner plays). Neither may crash, hang or trip a
+// sanitizer.
 #include "script/Quoted.h"
 #include "script/RecordingReader.h"
-#include "script/ReplayPace.h"
 #include "script/ScriptError.h"
 #include "script/ScriptRunner.h"
-#include "script/StateDump.h"
+#include "script/Session.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -40,23 +39,20 @@ RunnerOutput runnerOf(const std::string& bytes) {
     return {status, out.str(), err.str()};
 }
 
-// The replay's dumps: the recording played at its pace on a game seeded as the window is, each
+// The replay's dumps: the recording played by a session seeded as the front ends seed it, each
 // alarm ringing on time or up to a third of a tick late, as the desktop's and the page's do, so
-// that an advance plays in pieces that end anywhere within it.
-std::string replayed(const std::string& bytes) {
-    std::istringstream file(bytes);
-    script::ReplayPace pace(file);
-    Game game{RandomSource(pace.seed())};
+// that an advance plays in pieces that end anywhere within it; until its last line has run.
+std::string replayed(const std::string& bytes, std::uint64_t seed) {
+    script::Session session{RandomSource(seed)};
     std::string dumps;
-    const script::ReplayPace::Play play = [&game](const script::Command& command) {
-        script::apply(game, command);
-        return !game.form.unloaded();
-    };
-    const script::ReplayPace::Dump dump = [&] {
-        dumps += script::dumpState(game.form, game.timers, game.random) + '\n';
-    };
-    for (std::int64_t ring = 0; const auto wake = pace.wake(game.timers); ++ring)
-        pace.playUntil(*wake + ring % 3 * 2'500, game.timers, play, dump);
+    session.replay(
+        std::make_unique<std::istringstream>(bytes),
+        [&dumps](const std::string& state) { dumps += state + '\n'; }, 0);
+    for (std::int64_t ring = 0; session.replaying(); ++ring) {
+        const auto wake = session.nextWake();
+        if (!wake) break;
+        session.ring(*wake + ring % 3 * 2'500);
+    }
     return dumps;
 }
 
@@ -66,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::istringstream file(bytes);
     std::string refusal;
+    std::uint64_t seed = 0;
     try {
-        script::checkRecording(file, kClockLimitMs);
+        seed = script::checkRecording(file, kClockLimitMs);
     } catch (const script::ScriptError& error) {
         refusal = error.what();
         if (!refusal.starts_with("line ")) std::abort();
@@ -82,6 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (runner.status != script::ScriptRunner::kExitDone || !runner.err.empty()) std::abort();
-    if (replayed(bytes) != runner.dumps) std::abort();
+    if (replayed(bytes, seed) != runner.dumps) std::abort();
     return 0;
 }

@@ -1,0 +1,283 @@
+#include "script/Session.h"
+
+#include "platform/KeyCodes.h"
+#include "script/RecordingReader.h"
+#include "script/ScriptError.h"
+#include "script/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zeltor::script {
+namespace {
+
+using Micros = Session::Micros;
+
+// Rings the alarm at each instant the session asks for, `lateness` late, while that is by
+// `until`: the caller's event loop on a virtual clock.
+void ringUntil(Session& session, Micros until, Micros lateness = 700) {
+    for (auto wake = session.nextWake(); wake && *wake + lateness <= until;
+         wake = session.nextWake())
+        session.ring(*wake + lateness);
+}
+
+struct RunnerRun {
+    int status;
+    std::vector<std::string> dumps;
+    std::string err;
+};
+
+RunnerRun runRunner(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = ScriptRunner().run(in, out, err);
+    RunnerRun run{status, {}, err.str()};
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+        run.dumps.push_back(line);
+    return run;
+}
+
+// The final state a recording ends with, in the comment after its dump.
+std::string finalComment(const std::string& recording) {
+    const std::size_t at = recording.rfind("\ndump\n# ");
+    EXPECT_NE(at, std::string::npos) << recording;
+    const std::size_t start = at + 8;
+    return recording.substr(start, recording.find('\n', start) - start);
+}
+
+// A session replaying `script` from instant 0, seeded from it as the front ends seed it.
+struct Replayed {
+    explicit Replayed(const std::string& script)
+        : session(RandomSource([&] {
+              std::istringstream check(script);
+              return checkRecording(check);
+          }())) {
+        session.replay(
+            std::make_unique<std::istringstream>(script),
+            [this](const std::string& state) { dumps.push_back(state); }, 0);
+    }
+    Session session;
+    std::vector<std::string> dumps;
+};
+
+// A live session that records, its lines kept.
+struct Recorded {
+    explicit Recorded(std::uint64_t seed) : session(RandomSource(seed)) {
+        session.record([this](const std::string& line) { script += line + '\n'; });
+    }
+    Session session;
+    std::string script;
+};
+
+// An alarm left a second late, as a browser throttles a background tab or a machine stalls:
+// one stall, each late timer firing once with no burst of the ticks it missed, and the
+// recording, played by the scenario runner, reaches the very state the session has.
+TEST(ScriptSession, ALateAlarmIsOneStallThatTheRunnerPlaysTheSame) {
+    Recorded run(20261224);
+    Session& session = run.session;
+    session.fromPlayer(KeyDown{vbKeyS}, 1'000);
+    session.fromPlayer(KeyUp{vbKeyS}, 2'000);
+    session.fromPlayer(KeyDown{vbKeyLeft}, 3'000);
+    ringUntil(session, 500'000);
+    const auto ticks = session.form().tmrMoveShipAndBeem.raised().count;
+    const auto wake = session.nextWake();
+    ASSERT_TRUE(wake);
+    session.ring(*wake + 1'000'000);
+    EXPECT_EQ(session.form().tmrMoveShipAndBeem.raised().count, ticks + 1);
+    // A little late, each event keeps its own instant: no stall.
+    const std::size_t stalls = run.script.find("\nstall ");
+    ringUntil(session, 2'000'000, TimerService::kShortestPeriod - 1);
+    EXPECT_EQ(run.script.find("\nstall ", stalls + 1), std::string::npos) << run.script;
+    session.fromPlayer(KeyUp{vbKeyLeft}, 2'000'000);
+    session.endRecording(2'100'000);
+
+    EXPECT_NE(run.script.find("\nstall 1"), std::string::npos) << run.script;
+    EXPECT_EQ(finalComment(run.script), session.stateJson());
+    const RunnerRun runner = runRunner(run.script);
+    ASSERT_EQ(runner.dumps.size(), 1u) << runner.err;
+    EXPECT_EQ(runner.dumps.front(), session.stateJson());
+}
+
+// The timers' service on the caller's clock, as the desktop's real-clock drive used to be
+// tested with sleeps: the alarm is set for the pacer's next tick only, the events come as it
+// rings, a key first catches the timers up with its moment, and nothing wakes once the window
+// has gone.
+TEST(ScriptSession, WakesForTheNextTickOnlyAndCatchesUpBeforeAKey) {
+    Session session(RandomSource(3));
+    // Before START the two ticks run once, then idle: nothing to wake for.
+    ringUntil(session, 100'000, 0);
+    EXPECT_EQ(session.nextWake(), std::nullopt);
+    // START at 1 s: the timers are at 1 s when it comes.
+    session.fromPlayer(Click{Button::Start}, 1'000'000);
+    EXPECT_EQ(session.timers().now(), 1'000'000);
+    const auto ticks = session.form().tmrMoveShipAndBeem.raised().count;
+    ringUntil(session, 2'000'000, 0);
+    EXPECT_EQ(session.form().tmrMoveShipAndBeem.raised().count, ticks + 64);
+    EXPECT_EQ(session.nextWake(), 2'000'000 + TimerService::kShortestPeriod);
+    // A key 20 ms after the last ring: the tick due before it comes first, on time.
+    session.fromPlayer(KeyDown{vbKeyLeft}, 2'020'000);
+    EXPECT_EQ(session.timers().now(), 2'020'000);
+    EXPECT_EQ(session.form().tmrMoveShipAndBeem.raised().count, ticks + 65);
+    // One 200 ms after it, as after a stall of the machine: the late tick fires once, not once
+    // for each period it missed.
+    session.fromPlayer(KeyUp{vbKeyLeft}, 2'220'000);
+    EXPECT_EQ(session.timers().now(), 2'220'000);
+    EXPECT_EQ(session.form().tmrMoveShipAndBeem.raised().count, ticks + 66);
+    // CLOSE: nothing is left to wake for, and nothing runs after it.
+    session.fromPlayer(Click{Button::Close}, 2'300'000);
+    EXPECT_TRUE(session.unloaded());
+    EXPECT_EQ(session.nextWake(), std::nullopt);
+    session.fromPlayer(KeyDown{vbKeyS}, 2'400'000);
+    session.ring(2'400'000);
+    EXPECT_EQ(session.timers().now(), 2'300'000);
+}
+
+// A replay leaves the player out, whatever the player does and whenever: keys that would steer,
+// fire or start, START, and their releases change nothing, and the replay's dumps are the
+// runner's. This was tested once for each front end and end to end; the session is where the
+// rule lives.
+TEST(ScriptSession, AReplayLeavesThePlayerOut) {
+    const std::string script = "seed 5\nclick start\nadvance 300\nkeydown 32\nadvance 50.5\n"
+                               "dump\nkeydown 39\nadvance 400.125\nkeyup 39\nstall 120\n"
+                               "advance 80\ndump\n";
+    const RunnerRun expected = runRunner(script);
+    ASSERT_EQ(expected.dumps.size(), 2u) << expected.err;
+    struct Row {
+        const char* what;
+        Command command;
+        Micros at;
+    };
+    const std::vector<Row> rows = {
+        {"left held before the replay's first line", KeyDown{vbKeyLeft}, 0},
+        {"left in the middle of a span", KeyDown{vbKeyLeft}, 120'000},
+        {"space before the recording fires", KeyDown{vbKeySpace}, 200'000},
+        {"S before the recording's START", KeyDown{vbKeyS}, 0},
+        {"START before the recording's", Click{Button::Start}, 0},
+        {"START during the game", Click{Button::Start}, 500'000},
+        {"a release of the recording's key", KeyUp{vbKeyRight}, 400'000},
+        {"a key during the stall", KeyDown{vbKeyUp}, 850'000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Replayed replay(script);
+        ASSERT_TRUE(replay.session.replaying());
+        ringUntil(replay.session, row.at, 300);
+        replay.session.fromPlayer(row.command, row.at);
+        ringUntil(replay.session, 60'000'000, 300);
+        EXPECT_EQ(replay.dumps, expected.dumps);
+        EXPECT_TRUE(replay.session.replayFinished());
+    }
+}
+
+// The recording's CLOSE ends the replay as it ended the game; the player's CLOSE during a
+// replay ends it at once, and nothing of the recording runs after it.
+TEST(ScriptSession, AReplayEndsAtTheRecordingsCloseOrThePlayers) {
+    Replayed recorded("seed 5\nclick start\nadvance 100\nclick close\n");
+    ringUntil(recorded.session, 1'000'000);
+    EXPECT_TRUE(recorded.session.unloaded());
+    EXPECT_EQ(recorded.session.nextWake(), std::nullopt);
+
+    Replayed player("seed 5\nclick start\nadvance 60000\n");
+    ringUntil(player.session, 100'000);
+    const Micros rang = player.session.timers().now();
+    EXPECT_GT(rang, 50'000);
+    player.session.fromPlayer(Click{Button::Close}, 100'000);
+    EXPECT_TRUE(player.session.unloaded());
+    EXPECT_EQ(player.session.timers().now(), rang) << "the recording's span ran on";
+    EXPECT_EQ(player.session.nextWake(), std::nullopt);
+}
+
+// Once the recording's last line has run the window is the player's: its last frame stands
+// still, nothing waking, until the player's first key, from which keys and START reach the
+// rules and the timers are served on the caller's clock, the game's clock going on from the
+// recording's; before the end, the same keys did nothing.
+TEST(ScriptSession, TheEndOfAReplayGivesTheWindowBackToThePlayer) {
+    // A whole game left alone to its GAME OVER, then the end of the recording.
+    Replayed replay("seed 45\nclick start\nadvance 14000\ndump\n");
+    replay.session.fromPlayer(KeyDown{vbKeyS}, 1'000);
+    ringUntil(replay.session, 13'000'000);
+    ASSERT_TRUE(replay.session.replaying());
+    replay.session.fromPlayer(KeyDown{vbKeyS}, 13'000'000);
+    replay.session.fromPlayer(KeyUp{vbKeyS}, 13'000'000);
+    ringUntil(replay.session, 15'000'000);
+    ASSERT_TRUE(replay.session.replayFinished());
+    ASSERT_FALSE(replay.session.replaying());
+    ASSERT_EQ(replay.dumps.size(), 1u);
+    EXPECT_TRUE(replay.session.form().variables().GameoverFlag) << replay.dumps.front();
+    const Micros ended = replay.session.timers().now();
+    EXPECT_EQ(ended, 14'000'000);
+    EXPECT_EQ(replay.session.nextWake(), std::nullopt) << "the last frame stands still";
+    replay.session.ring(14'900'000);
+    EXPECT_EQ(replay.session.timers().now(), ended);
+
+    // The game's clock goes on from the recording's end at the player's first key.
+    replay.session.fromPlayer(KeyDown{vbKeyS}, 15'000'000);
+    EXPECT_FALSE(replay.session.form().variables().GameoverFlag) << "S started a new game";
+    EXPECT_EQ(replay.session.timers().now(), ended);
+    const auto wake = replay.session.nextWake();
+    ASSERT_TRUE(wake);
+    EXPECT_GT(*wake, 15'000'000);
+    EXPECT_LE(*wake, 15'000'000 + TimerService::kShortestPeriod);
+    const auto ticks = replay.session.form().tmrMoveShipAndBeem.raised().count;
+    ringUntil(replay.session, 16'000'000, 0);
+    EXPECT_EQ(replay.session.form().tmrMoveShipAndBeem.raised().count, ticks + 64);
+}
+
+// A recording that no longer reads as it did when it was checked (changed on the disk since)
+// stops the replay at that line with the runner's message: nothing more runs or wakes, and the
+// player's keys still do nothing; CLOSE still ends the window.
+TEST(ScriptSession, AReplayStopsAtALineThatNoLongerReads) {
+    Session session(RandomSource(5));
+    session.replay(std::make_unique<std::istringstream>(
+                       "seed 5\nclick start\nadvance 50\nfly away\nadvance 50\n"),
+                   nullptr, 0);
+    try {
+        ringUntil(session, 1'000'000);
+        FAIL() << "the bad line was played";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(error.line(), 4u);
+        EXPECT_EQ(error.message(), "unknown command 'fly'");
+    }
+    EXPECT_EQ(session.timers().now(), 50'000);
+    EXPECT_TRUE(session.replaying());
+    EXPECT_FALSE(session.replayFinished());
+    EXPECT_EQ(session.nextWake(), std::nullopt);
+    session.ring(2'000'000);
+    session.fromPlayer(KeyDown{vbKeyLeft}, 2'000'000);
+    EXPECT_EQ(session.timers().now(), 50'000);
+    session.fromPlayer(Click{Button::Close}, 2'000'000);
+    EXPECT_TRUE(session.unloaded());
+}
+
+// The window closed from outside the rules: the timers catch up, the recording ends with the
+// final state and then `unload`, and nothing reaches a recording ended before but the window's
+// end. Its replay ends there as the game did.
+TEST(ScriptSession, TheWindowsEndIsRecordedAfterTheFinalState) {
+    Recorded run(11);
+    run.session.fromPlayer(Click{Button::Start}, 10'000);
+    ringUntil(run.session, 300'000);
+    run.session.endRecording(300'000);
+    const std::string ended = run.script;
+    run.session.fromPlayer(KeyDown{vbKeyLeft}, 400'000);
+    ringUntil(run.session, 500'000);
+    EXPECT_EQ(run.script, ended) << "a command after the recording's end";
+    run.session.close(600'000);
+    EXPECT_TRUE(run.session.unloaded());
+    EXPECT_EQ(run.script, ended + "unload\n");
+    EXPECT_EQ(run.session.timers().now(), 600'000);
+
+    Replayed replay(run.script);
+    ringUntil(replay.session, 1'000'000);
+    EXPECT_TRUE(replay.session.unloaded());
+    ASSERT_EQ(replay.dumps.size(), 1u);
+    EXPECT_EQ(replay.dumps.front(), finalComment(run.script));
+}
+
+} // namespace
+} // namespace zeltor::script
