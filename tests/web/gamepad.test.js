@@ -8,9 +8,10 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { open, state, until } = require("./page.js");
 
-// One stand-in pad, disconnected until the test connects it; and a count of the animation frames
-// the page asks for.
+// One stand-in pad, disconnected until the test connects it; a count of the animation frames
+// the page asks for; and the same enemies every run (the game seeded with 45).
 function standInPad() {
+    crypto.getRandomValues = (array) => array.fill(45);
     const button = () => ({ pressed: false, touched: false, value: 0 });
     window.standIn = {
         id: "Stand-in pad (STANDARD GAMEPAD)", index: 0, connected: false, mapping: "standard",

@@ -38,6 +38,11 @@ function touchScreen(page, cdp) {
     };
 }
 
+// The same enemies every run: the page's game seeded with 45 instead of the browser's randomness.
+function seeded() {
+    crypto.getRandomValues = (array) => array.fill(45);
+}
+
 // Where the controls are: the d-pad's middle and radius, the buttons' middles, in CSS pixels.
 async function layout(page) {
     return page.evaluate(() => {
@@ -85,7 +90,7 @@ async function steerToBound(page, screen, at, axis) {
 
 for (const viewport of [{ width: 360, height: 640 }, { width: 844, height: 390 }]) {
     test(`a game by touch alone at ${viewport.width}x${viewport.height}`, { timeout: 600_000 }, async () => {
-        const { page, close } = await open({ viewport, touch: true });
+        const { page, close } = await open({ viewport, touch: true, init: seeded });
         try {
             const cdp = await page.context().newCDPSession(page);
             const screen = touchScreen(page, cdp);
