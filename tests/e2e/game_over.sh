@@ -16,7 +16,7 @@ open_game --replay "$RECORDING"
 gameover_red() { count_colour 80 168 281 65 '#FF0000'; }
 crashed() { [ $(($(count_colour 0 0 405 405 '#FF0000') - $(gameover_red))) -gt 600 ]; }
 
-# The recording's S comes 0.6 s after it starts, its first crash 0.4 s later: the window's first
+# The recording's S comes 0.3 s after it starts, its first crash 0.4 s later: the window's first
 # shot comes before either, or before the crash on a busy machine.
 shot
 [ "$(gameover_red)" -eq 0 ] || fail "GAME OVER before any game"
