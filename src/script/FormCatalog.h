@@ -78,6 +78,13 @@ inline const std::array<NamedTimer, 4> kTimers{{
      &ZeltorForm::tmrCrushAndGameover_Timer},
 }};
 
+// The index in kTimers of the window's timer `timer`, as `fire` takes it.
+inline std::size_t timerIndex(Timer ZeltorForm::*timer) {
+    for (std::size_t i = 0; i < kTimers.size(); ++i)
+        if (kTimers[i].timer == timer) return i;
+    return kTimers.size();
+}
+
 // The entry of `table` called `name`, or null.
 template <typename Entry, std::size_t N>
 const Entry* findNamed(const std::array<Entry, N>& table, std::string_view name) {

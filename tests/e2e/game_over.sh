@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
-# Left alone after S, the ship is hit again and again until "GAME OVER" shows in red; the
-# program still answers: S starts a new game, and CLOSE ends it with status 0.
+# A seeded game replayed at its pace from game_over.zsim, the same game every run: S starts it,
+# the ship is steered into the enemies and hit three times until "GAME OVER" shows in red; the
+# replay ends there in the state the scenario runner gives for the recording, its last frame
+# standing still; the program still answers at GAME OVER: the player's S starts a new game, and
+# CLOSE ends it with status 0.
+# Usage: game_over.sh ZELTOR ZELTOR_SIM
 source "$(dirname "$0")/lib.sh" "$1"
+SIM=$2
+RECORDING=$(dirname "$0")/game_over.zsim
 start_x
-start_game
+open_game --replay "$RECORDING"
 
-# "GAME OVER" is the only red in its label's rectangle, and the ship's explosion covers the
-# ship's start place with far more red than the ship's own flame.
+# "GAME OVER" is the only red in its label's rectangle, and the ship's explosion, wherever the
+# ship was hit, adds far more red to the rest of the field than the ship's flame and the red
+# stars have (about 200 pixels).
 gameover_red() { count_colour 80 168 281 65 '#FF0000'; }
-crashed() { [ "$(count_colour 192 336 41 51 '#FF0000')" -gt 400 ]; }
+crashed() { [ $(($(count_colour 0 0 405 405 '#FF0000') - $(gameover_red))) -gt 600 ]; }
 
+# The recording's S comes 0.3 s after it starts, its first crash 0.4 s later: the window's first
+# shot comes before either, or before the crash on a busy machine.
 shot
 [ "$(gameover_red)" -eq 0 ] || fail "GAME OVER before any game"
 crashed && fail "the ship explodes before any game"
 
-xdotool key s
 crashes=0
 in_crash=no
-deadline=$((SECONDS + 600))
+deadline=$((SECONDS + 60))
 while :; do
     shot
     if crashed; then
@@ -34,6 +42,14 @@ echo "crashes seen: $crashes"
 
 kill -0 "$GAME_PID" || fail "the game ended at GAME OVER"
 xdotool search --onlyvisible --name '^Zeltor$' >/dev/null || fail "the window went at GAME OVER"
+poll 60 test -s "$WORK/game.out" || fail "the replay never reached its dump"
+expected=$("$SIM" "$RECORDING") || fail "the scenario runner refused $RECORDING"
+[ "$(cat "$WORK/game.out")" = "$expected" ] ||
+    fail "the replay ended in another state than the runner's: $(cat "$WORK/game.out")"
+shot
+[ "$(gameover_red)" -gt 500 ] || fail "GAME OVER went once the replay had ended"
+
+# The replay is over: the window is the player's, and S starts a new game.
 xdotool key s
 restarted() {
     shot

@@ -57,9 +57,14 @@ open_game() {
     WATCH_PID=$!
     poll 60 test -s "$WORK/pid" || fail "the game did not start"
     GAME_PID=$(cat "$WORK/pid")
-    WID=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zeltor$' | head -n 1) ||
-        fail "no window titled Zeltor"
+    # Polled here rather than with xdotool's --sync, which looks only every half second.
+    poll 60 zeltor_window || fail "no window titled Zeltor"
     timeout 60 xdotool windowfocus --sync "$WID" || fail "the window never took the keyboard"
+}
+
+# Finds the game's window by its caption once it shows, into WID.
+zeltor_window() {
+    WID=$(xdotool search --onlyvisible --name '^Zeltor$' | head -n 1) && [ -n "$WID" ]
 }
 
 # "WIDTH HEIGHT" of the window's client area.

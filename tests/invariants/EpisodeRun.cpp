@@ -1,38 +1,31 @@
 #include "EpisodeRun.h"
 
 #include "script/Apply.h"
-#include "script/CommandText.h"
-#include "script/ScriptLine.h"
+
+#include <algorithm>
 
 namespace zeltor::invariants {
 
-namespace {
-
-script::Command command(const std::string& text) {
-    return script::parseCommand(script::ScriptLine(text));
-}
-
-} // namespace
-
-EpisodeRun::EpisodeRun(std::uint64_t seed, InvariantCheck check)
-    : check_(std::move(check)), advanceOneMs_(command("advance 1")) {
-    script::apply(game_, command("seed " + std::to_string(seed)));
+EpisodeRun::EpisodeRun(std::uint64_t seed, InvariantCheck check) : check_(std::move(check)) {
+    script::apply(game_, script::SeedGenerator{seed});
     coverage_.episodes = 1;
     lastState_ = form().state();
     lastHiscore_ = form().txtHiscore.Text;
 }
 
-std::optional<std::string> EpisodeRun::apply(const FuzzEvent& event) {
+std::optional<std::string> EpisodeRun::apply(const script::Command& event) {
     ++coverage_.events;
-    if (const auto* advance = std::get_if<Advance>(&event)) {
-        // `advance N` is N times `advance 1`; the check runs between them.
-        for (std::int64_t ms = 0; ms < advance->ms; ++ms) {
-            script::apply(game_, advanceOneMs_);
+    if (const auto* advance = std::get_if<script::Advance>(&event)) {
+        // An advance is played a millisecond at a time; the check runs between the steps.
+        for (TimerService::Micros left = advance->micros; left > 0;) {
+            const TimerService::Micros step = std::min(left, TimerService::kMicrosPerMs);
+            script::apply(game_, script::Advance{step});
+            left -= step;
             if (auto broken = checkPoint()) return broken;
         }
         return std::nullopt;
     }
-    script::apply(game_, command(scriptLine(event)));
+    script::apply(game_, event);
     return checkPoint();
 }
 

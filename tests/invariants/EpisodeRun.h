@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Coverage.h"
-#include "FuzzEvent.h"
 #include "game/Game.h"
 #include "game/frmZeltor.h"
 #include "script/Command.h"
@@ -17,8 +16,8 @@ namespace zeltor::invariants {
 using InvariantCheck = std::function<std::optional<std::string>(const frmZeltor&)>;
 
 // One window from creation to CLOSE, played as the scenario runner plays a script: each event
-// goes in as the very script line a failure report prints, so a report replays exactly. The
-// window's random source is seeded as `seed N` seeds it. The check runs after every event, and
+// is the very command a failure report's script line reads back to, so a report replays exactly.
+// The window's random source is seeded as `seed N` seeds it. The check runs after every event, and
 // an advance of the clock is played and checked one millisecond at a time, so a fault between two
 // ticks is not hidden by a later one.
 class EpisodeRun {
@@ -26,7 +25,7 @@ public:
     EpisodeRun(std::uint64_t seed, InvariantCheck check);
 
     // Applies the event; gives the broken invariant if one breaks during it.
-    std::optional<std::string> apply(const FuzzEvent& event);
+    std::optional<std::string> apply(const script::Command& event);
 
     const frmZeltor& form() const { return game_.form; }
     const TimerService& timers() const { return game_.timers; }
@@ -39,7 +38,6 @@ private:
 
     InvariantCheck check_;
     Game game_;
-    script::Command advanceOneMs_;
     Coverage coverage_;
     GameState lastState_;
     std::string lastHiscore_;

@@ -1,6 +1,7 @@
 #include "EventStream.h"
 
 #include "platform/KeyCodes.h"
+#include "script/FormCatalog.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +10,19 @@
 
 namespace zeltor::invariants {
 
+using script::Advance;
+using script::Button;
+using script::Click;
+using script::Command;
+using script::Fire;
+using script::KeyDown;
+using script::KeyUp;
+using script::QueueDraws;
+
 namespace {
+
+// Most draws queued at once.
+constexpr int kMostDraws = 8;
 
 // About one CLOSE in this many random events: each window lives through many games.
 constexpr int kCloseOdds = 15'000;
@@ -35,6 +48,11 @@ const std::vector<float> kEdgeDraws = {
     0.1f,        std::nextafter(0.1f, 0.0f),        1.0f / 3.0f, std::nextafter(1.0f / 3.0f, 0.0f),
     2.0f / 3.0f, std::nextafter(2.0f / 3.0f, 0.0f), 0x1p-24f,
 };
+
+// The event of the window's timer `timer`.
+Fire fire(Timer ZeltorForm::*timer) {
+    return Fire{script::timerIndex(timer)};
+}
 
 } // namespace
 
@@ -63,33 +81,32 @@ float EventStream::draw() {
     return static_cast<float>(uniform(0, (1 << 24) - 1)) * 0x1p-24f;
 }
 
-FuzzEvent EventStream::fireEnabledTimer(const frmZeltor& form) {
+Command EventStream::fireEnabledTimer(const frmZeltor& form) {
     // The two ticks are the bulk of the platform's events, four to one against each one-shot.
     struct Weighted {
-        FormTimer timer;
-        const Timer& control;
+        Timer ZeltorForm::*timer;
         int weight;
     };
-    const Weighted timers[] = {
-        {FormTimer::MoveShipAndBeem, form.tmrMoveShipAndBeem, 4},
-        {FormTimer::MoveEnemy, form.tmrMoveEnemy, 4},
-        {FormTimer::WipeEnemyBom, form.tmrWipeEnemyBom, 1},
-        {FormTimer::CrushAndGameover, form.tmrCrushAndGameover, 1},
+    static constexpr Weighted kWeights[] = {
+        {&ZeltorForm::tmrMoveShipAndBeem, 4},
+        {&ZeltorForm::tmrMoveEnemy, 4},
+        {&ZeltorForm::tmrWipeEnemyBom, 1},
+        {&ZeltorForm::tmrCrushAndGameover, 1},
     };
-    std::vector<FormTimer> enabled;
-    for (const Weighted& timer : timers)
-        if (timer.control.Enabled)
+    std::vector<Timer ZeltorForm::*> enabled;
+    for (const Weighted& timer : kWeights)
+        if ((form.*timer.timer).Enabled)
             enabled.insert(enabled.end(), static_cast<std::size_t>(timer.weight), timer.timer);
     if (enabled.empty()) return Advance{0};
-    return Fire{
-        enabled[static_cast<std::size_t>(uniform(0, static_cast<int>(enabled.size()) - 1))]};
+    return fire(
+        enabled[static_cast<std::size_t>(uniform(0, static_cast<int>(enabled.size()) - 1))]);
 }
 
 void EventStream::queueSteps(std::int16_t key, int ticks) {
     if (ticks == 0) return;
     pending_.push_back(KeyDown{key});
     for (int i = 0; i < ticks; ++i)
-        pending_.push_back(Fire{FormTimer::MoveShipAndBeem});
+        pending_.push_back(fire(&ZeltorForm::tmrMoveShipAndBeem));
     pending_.push_back(KeyUp{key});
 }
 
@@ -127,8 +144,8 @@ bool EventStream::queueAimedShot(const frmZeltor& form) {
     pending_.push_back(KeyDown{vbKeySpace});
     // The beam rises 250 per ship tick; the enemy tick hits it within 400 on each axis.
     for (int beemTop = shipTop; beemTop - enemyTop >= kHitWindow; beemTop -= kBeemStep)
-        pending_.push_back(Fire{FormTimer::MoveShipAndBeem});
-    pending_.push_back(Fire{FormTimer::MoveEnemy});
+        pending_.push_back(fire(&ZeltorForm::tmrMoveShipAndBeem));
+    pending_.push_back(fire(&ZeltorForm::tmrMoveEnemy));
     return true;
 }
 
@@ -140,16 +157,16 @@ void EventStream::queueSkilledPlay(const frmZeltor& form) {
     case GameState::Crashed:
         // The ship tick starts the crash countdown; its event ends the crash at once.
         pending_.push_back(form.tmrCrushAndGameover.Enabled
-                               ? FuzzEvent(Fire{FormTimer::CrushAndGameover})
-                               : FuzzEvent(Fire{FormTimer::MoveShipAndBeem}));
+                               ? fire(&ZeltorForm::tmrCrushAndGameover)
+                               : fire(&ZeltorForm::tmrMoveShipAndBeem));
         return;
     case GameState::Playing:
         if (queueAimedShot(form)) {
             --skilledShotsLeft_;
         } else {
             // No enemy to aim at: the draws of an enemy tick that brings one in.
-            pending_.push_back(Draws{0.0f, draw(), draw()});
-            pending_.push_back(Fire{FormTimer::MoveEnemy});
+            pending_.push_back(QueueDraws{{0.0f, draw(), draw()}});
+            pending_.push_back(fire(&ZeltorForm::tmrMoveEnemy));
         }
         return;
     }
@@ -157,7 +174,7 @@ void EventStream::queueSkilledPlay(const frmZeltor& form) {
 
 void EventStream::queueChaos(const frmZeltor& form) {
     if (chance(kCloseOdds)) {
-        pending_.push_back(ClickClose{});
+        pending_.push_back(Click{Button::Close});
         return;
     }
     if (form.state() == GameState::Playing && chance(kSkilledPlayOdds))
@@ -172,28 +189,28 @@ void EventStream::queueChaos(const frmZeltor& form) {
     } else if (roll < 340) {
         pending_.push_back(KeyUp{keyCode()});
     } else if (roll < 350) {
-        pending_.push_back(ClickStart{});
+        pending_.push_back(Click{Button::Start});
     } else if (roll < 640) {
         pending_.push_back(fireEnabledTimer(form));
     } else if (roll < 790) {
         const int scale = uniform(1, 20);
         const int longest = scale <= 10 ? 20 : scale <= 17 ? 200 : 3500;
-        pending_.push_back(Advance{uniform(0, longest)});
+        pending_.push_back(Advance{uniform(0, longest) * TimerService::kMicrosPerMs});
     } else if (roll < 890) {
-        Draws draws;
-        const int count = uniform(1, static_cast<int>(Draws::kMost));
+        QueueDraws queue;
+        const int count = uniform(1, kMostDraws);
         for (int i = 0; i < count; ++i)
-            draws.push(draw());
-        pending_.push_back(std::move(draws));
+            queue.draws.push_back(draw());
+        pending_.push_back(std::move(queue));
     } else if (!queueAimedShot(form)) {
-        pending_.push_back(Fire{FormTimer::MoveShipAndBeem});
+        pending_.push_back(fire(&ZeltorForm::tmrMoveShipAndBeem));
     }
 }
 
-FuzzEvent EventStream::next(const frmZeltor& form) {
+Command EventStream::next(const frmZeltor& form) {
     if (pending_.empty() && skilledShotsLeft_ > 0) queueSkilledPlay(form);
     if (pending_.empty()) queueChaos(form);
-    const FuzzEvent event = pending_.front();
+    Command event = std::move(pending_.front());
     pending_.pop_front();
     return event;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FuzzEvent.h"
 #include "game/frmZeltor.h"
+#include "script/Command.h"
 
 #include <cstdint>
 #include <deque>
@@ -9,7 +9,8 @@
 
 namespace zeltor::invariants {
 
-// An endless random stream of the events the platform can deliver to the window: key-downs
+// An endless random stream of the events the platform can deliver to the window, each a command
+// of the scenario runner, so that a stream that breaks an invariant replays there: key-downs
 // (with bursts of repeats, as a held key gives) and key-ups of any 16-bit code, the two clicks,
 // the event of any enabled timer at any moment and in any order, advances of the clock, and
 // draws for the random source anywhere in [0, 1), its edges included.
@@ -27,21 +28,21 @@ public:
     explicit EventStream(std::uint64_t seed) : random_(seed) {}
 
     // The next event, given the window as the previous events left it.
-    FuzzEvent next(const frmZeltor& form);
+    script::Command next(const frmZeltor& form);
 
 private:
     bool chance(int inOf);
     int uniform(int lowest, int highest);
     std::int16_t keyCode();
     float draw();
-    FuzzEvent fireEnabledTimer(const frmZeltor& form);
+    script::Command fireEnabledTimer(const frmZeltor& form);
     void queueChaos(const frmZeltor& form);
     void queueSkilledPlay(const frmZeltor& form);
     bool queueAimedShot(const frmZeltor& form);
     void queueSteps(std::int16_t key, int ticks);
 
     std::mt19937_64 random_;
-    std::deque<FuzzEvent> pending_;
+    std::deque<script::Command> pending_;
     int skilledShotsLeft_ = 0;
 };
 

@@ -57,10 +57,10 @@ std::string stateAfterScript(const std::string& script) {
     return wholeState(game.form, game.timers, game.random);
 }
 
-std::string scriptOf(std::uint64_t seed, const std::vector<FuzzEvent>& events) {
-    std::string script = "seed " + std::to_string(seed) + "\n";
-    for (const FuzzEvent& event : events)
-        script += scriptLine(event) + "\n";
+std::string scriptOf(std::uint64_t seed, const std::vector<script::Command>& events) {
+    std::string script = script::formatCommand(script::SeedGenerator{seed}) + "\n";
+    for (const script::Command& event : events)
+        script += script::formatCommand(event) + "\n";
     return script;
 }
 
@@ -72,7 +72,7 @@ TEST_P(InvariantsFailureScriptReport, ScriptReplaysInTheScenarioRunner) {
     const std::uint64_t seed = GetParam();
     EventStream stream(seed);
     EpisodeRun run(seed, [](const frmZeltor&) { return std::optional<std::string>(); });
-    std::vector<FuzzEvent> events;
+    std::vector<script::Command> events;
     while (events.size() < 20'000 && !run.closed()) {
         events.push_back(stream.next(run.form()));
         run.apply(events.back());
@@ -99,15 +99,16 @@ TEST(InvariantsFailureScript, ShrinksAndReportsAReplayableScript) {
     EXPECT_LT(failure.events.size(), failure.eventsBefore);
     EXPECT_TRUE(replayEvents(failure.windowSeed, failure.events, belowThreeHundred));
     for (std::size_t i = 0; i < failure.events.size(); ++i) {
-        std::vector<FuzzEvent> fewer = failure.events;
+        std::vector<script::Command> fewer = failure.events;
         fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
         EXPECT_FALSE(replayEvents(failure.windowSeed, fewer, belowThreeHundred))
-            << "event " << i << " (" << scriptLine(failure.events[i]) << ") could go";
+            << "event " << i << " (" << script::formatCommand(failure.events[i]) << ") could go";
     }
 
     const std::string script = failure.script();
     EXPECT_NE(script.find("stream seed 5"), std::string::npos) << script;
-    EXPECT_EQ(script.substr(script.size() - 5), "dump\n");
+    const std::string last = script::formatCommand(script::Dump{}) + "\n";
+    EXPECT_EQ(script.substr(script.size() - last.size()), last);
     const std::string replayed = stateAfterScript(script);
     EXPECT_NE(replayed.find(" vars 0 300 "), std::string::npos) << script << "\n" << replayed;
 }

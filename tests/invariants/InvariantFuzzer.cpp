@@ -3,6 +3,8 @@
 #include "EventStream.h"
 #include "Shrinker.h"
 
+#include "script/CommandText.h"
+
 #include <memory>
 
 namespace zeltor::invariants {
@@ -25,7 +27,7 @@ std::string subject(const std::string& broken) {
 FuzzFailure shrunkFailure(FuzzFailure failure, const InvariantCheck& check) {
     const std::string what = subject(failure.broken);
     failure.events =
-        shrinkEvents(std::move(failure.events), [&](const std::vector<FuzzEvent>& events) {
+        shrinkEvents(std::move(failure.events), [&](const std::vector<script::Command>& events) {
             const auto broken = replayEvents(failure.windowSeed, events, check);
             return broken && subject(*broken) == what;
         });
@@ -39,18 +41,18 @@ std::string FuzzFailure::script() const {
     std::string text = "# Invariant fuzzing, stream seed " + std::to_string(streamSeed) +
                        ", window " + std::to_string(window) + ": " + broken + "\n" +
                        "# Shrunk from " + std::to_string(eventsBefore) +
-                       " events. Replay: zeltor-sim THIS-FILE\n" + "seed " +
-                       std::to_string(windowSeed) + "\n";
-    for (const FuzzEvent& event : events)
-        text += scriptLine(event) + "\n";
-    return text + "dump\n";
+                       " events. Replay: zeltor-sim THIS-FILE\n" +
+                       script::formatCommand(script::SeedGenerator{windowSeed}) + "\n";
+    for (const script::Command& event : events)
+        text += script::formatCommand(event) + "\n";
+    return text + script::formatCommand(script::Dump{}) + "\n";
 }
 
 std::optional<std::string> replayEvents(std::uint64_t windowSeed,
-                                        const std::vector<FuzzEvent>& events,
+                                        const std::vector<script::Command>& events,
                                         const InvariantCheck& check) {
     EpisodeRun run(windowSeed, check);
-    for (const FuzzEvent& event : events) {
+    for (const script::Command& event : events) {
         if (auto broken = run.apply(event)) return broken;
         if (run.closed()) break;
     }
@@ -64,7 +66,7 @@ FuzzResult fuzzInvariants(std::uint64_t streamSeed, std::uint64_t eventCount,
     std::uint64_t window = 0;
     std::uint64_t windowSeed = mixed(mixed(streamSeed) + window);
     auto run = std::make_unique<EpisodeRun>(windowSeed, check);
-    std::vector<FuzzEvent> played;
+    std::vector<script::Command> played;
     for (std::uint64_t n = 0; n < eventCount; ++n) {
         played.push_back(stream.next(run->form()));
         if (auto broken = run->apply(played.back())) {

@@ -2,8 +2,8 @@
 
 #include "Coverage.h"
 #include "EpisodeRun.h"
-#include "FuzzEvent.h"
 #include "Invariants.h"
+#include "script/Command.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,9 +19,10 @@ struct FuzzFailure {
     std::uint64_t windowSeed = 0;   // the seed of that window's random source
     std::string broken;             // as the shrunk list breaks it
     std::uint64_t eventsBefore = 0; // the window's events up to the failure, before shrinking
-    std::vector<FuzzEvent> events;
+    std::vector<script::Command> events;
 
-    // A script for the scenario runner that replays the failure and dumps the state it leaves.
+    // A script for the scenario runner that replays the failure and dumps the state it leaves:
+    // the events as CommandText writes them.
     std::string script() const;
 };
 
@@ -39,7 +40,7 @@ FuzzResult fuzzInvariants(std::uint64_t streamSeed, std::uint64_t eventCount,
 // Plays the events on a fresh window whose random source has `windowSeed`; the first broken
 // invariant, if any.
 std::optional<std::string> replayEvents(std::uint64_t windowSeed,
-                                        const std::vector<FuzzEvent>& events,
+                                        const std::vector<script::Command>& events,
                                         const InvariantCheck& check = findBrokenInvariant);
 
 } // namespace zeltor::invariants

@@ -6,7 +6,7 @@ namespace zeltor::invariants {
 
 namespace {
 
-using Events = std::vector<FuzzEvent>;
+using Events = std::vector<script::Command>;
 
 Events without(const Events& events, std::size_t first, std::size_t count) {
     Events kept;
@@ -19,7 +19,8 @@ Events without(const Events& events, std::size_t first, std::size_t count) {
 
 } // namespace
 
-std::vector<FuzzEvent> shrinkEvents(std::vector<FuzzEvent> events, const StillFails& stillFails) {
+std::vector<script::Command> shrinkEvents(std::vector<script::Command> events,
+                                          const StillFails& stillFails) {
     std::size_t run = std::max<std::size_t>(events.size() / 2, 1);
     for (;;) {
         bool dropped = false;

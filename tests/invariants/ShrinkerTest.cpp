@@ -1,6 +1,8 @@
 // Shrinking a failing event list down to the events the failure needs.
 #include "Shrinker.h"
 
+#include "script/FormCatalog.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,12 +11,13 @@
 namespace zeltor::invariants {
 namespace {
 
-using Events = std::vector<FuzzEvent>;
+using namespace script;
+using Events = std::vector<Command>;
 
 // Fails when the list holds `needles` in their order, with anything in between.
 bool holdsInOrder(const Events& events, const Events& needles) {
     std::size_t found = 0;
-    for (const FuzzEvent& event : events)
+    for (const Command& event : events)
         if (found < needles.size() && event == needles[found]) ++found;
     return found == needles.size();
 }
@@ -35,9 +38,11 @@ TEST_P(InvariantsShrinker, KeepsOnlyTheNeededEvents) {
     std::mt19937 random(7);
     Events events;
     for (int copy = 0; copy < c.copies; ++copy)
-        for (const FuzzEvent& needle : c.needles) {
+        for (const Command& needle : c.needles) {
+            // Made in place: GCC 12 warns of a false uninitialized read in a moved temporary.
             for (std::size_t i = 0; i < c.length / (c.needles.size() * c.copies); ++i)
-                events.push_back(Advance{static_cast<std::int64_t>(random() % 100) + 1000});
+                events.emplace_back(std::in_place_type<Advance>,
+                                    (static_cast<std::int64_t>(random() % 100) + 1000) * 1000);
             events.push_back(needle);
         }
     const auto fails = [&](const Events& list) { return holdsInOrder(list, c.needles); };
@@ -48,9 +53,12 @@ TEST_P(InvariantsShrinker, KeepsOnlyTheNeededEvents) {
 
 const ShrinkCase kCases[] = {
     {"OneEventInAThousand", {KeyDown{37}}, 1000, 1},
-    {"TwoEventsFarApart", {KeyDown{32}, Fire{FormTimer::MoveEnemy}}, 5000, 1},
-    {"ThreeEventsRepeated", {ClickStart{}, Draws{0.0f, 0.5f}, Advance{3000}}, 3000, 4},
-    {"AtTheVeryEnd", {ClickClose{}}, 10, 1},
+    {"TwoEventsFarApart", {KeyDown{32}, Fire{timerIndex(&ZeltorForm::tmrMoveEnemy)}}, 5000, 1},
+    {"ThreeEventsRepeated",
+     {Click{Button::Start}, QueueDraws{{0.0f, 0.5f}}, Advance{3'000'000}},
+     3000,
+     4},
+    {"AtTheVeryEnd", {Click{Button::Close}}, 10, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(, InvariantsShrinker, ::testing::ValuesIn(kCases),

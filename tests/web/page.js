@@ -40,9 +40,11 @@ async function serve() {
 }
 
 // A fresh browser with the page loaded and its game ready, at the given device pixel ratio; with
-// `touch`, on a phone's touch screen.
+// `touch`, on a phone's touch screen. With `paused`, the page's clock stands still from the start
+// and moves only as the test runs it on (page.clock.runFor): the game then takes the same path
+// however busy the machine is.
 async function open({ ratio = 1, url = null, viewport = { width: 800, height: 600 }, init = null,
-    touch = false } = {}) {
+    touch = false, paused = false } = {}) {
     const browser = await launch([`--force-device-scale-factor=${ratio}`],
         touch ? { hasTouch: true, isMobile: true } : {});
     const page = browser.pages()[0] || (await browser.newPage());
@@ -50,11 +52,16 @@ async function open({ ratio = 1, url = null, viewport = { width: 800, height: 60
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
     if (init) await page.addInitScript(init);
+    if (paused) {
+        await page.clock.install({ time: 0 });
+        await page.clock.pauseAt(1000);
+    }
     await page.goto(url || "file://" + path.join(pageFolder, "index.html"));
     // Ready, and its first frame painted: the paint comes on the next animation frame, which a
-    // busy machine may hold back a while.
-    await until("the page's first frame", () =>
-        page.evaluate(() => document.documentElement.dataset.ready === "true" && zeltorPage.shown() !== null));
+    // busy machine may hold back a while, and a paused clock until it moves.
+    await until("the page's game", () => page.evaluate(() => document.documentElement.dataset.ready === "true"));
+    if (paused) await page.clock.runFor(20);
+    await until("the page's first frame", () => page.evaluate(() => zeltorPage.shown() !== null));
     const close = async () => {
         await browser.close();
         assert.deepEqual(errors, [], "the page threw");
@@ -107,26 +114,4 @@ async function inGame(page) {
     await until("a new game", async () => !(await state(page)).GameoverFlag);
 }
 
-// Holds `key` down until the ship's `axis` (Left or Top) stops changing, then lets it go. A crash
-// freezes the ship and puts it back at its start: then again, once the crash is over, in a new
-// game if that was the last ship.
-async function steerToBound(page, key, axis) {
-    return until(`the ship to stop at a bound with ${key}`, async () => {
-        await inGame(page);
-        await page.keyboard.down(key);
-        let last = null;
-        let still = 0;
-        let crashed = false;
-        while (still < 3 && !crashed) {
-            await new Promise((resolve) => setTimeout(resolve, 100));
-            const now = await state(page);
-            crashed = now.CrushFlag || now.GameoverFlag;
-            still = now.imgShip[axis] === last ? still + 1 : 0;
-            last = now.imgShip[axis];
-        }
-        await page.keyboard.up(key);
-        return !crashed && last;
-    }, 120);
-}
-
-module.exports = { kSpriteNames, inGame, open, serve, state, painted, sprites, steerToBound, until, webBuild };
+module.exports = { kSpriteNames, inGame, open, serve, state, painted, sprites, until, webBuild };

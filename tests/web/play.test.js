@@ -1,19 +1,72 @@
 // A whole game in the page at a device pixel ratio of 2, through real key presses and clicks:
 // S starts it, the arrows take the ship to each of its bounds, a beam shows in the canvas
 // pixels, GAME OVER comes in pure red, and the beaten high score goes into the next game, which
-// START begins.
+// START begins. The game is seeded and its clock runs only as the test moves it, so every run
+// plays the same game, in a few seconds.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { inGame, open, painted, sprites, state, steerToBound, until } = require("./page.js");
+const { open, painted, sprites, state } = require("./page.js");
 
 // Every picture is drawn in these flat colours, and the notice in pure red: a pixel of any other
 // colour is a blend of neighbours.
 const kPalette = new Set(["0,0,0", "255,255,255", "255,0,0", "255,255,0", "0,255,0", "0,0,255",
     "0,255,255", "255,0,255", "128,128,64"]);
 
-test("a whole game at ratio 2, started with S and again with START", { timeout: 600_000 }, async () => {
-    const { page, close } = await open({ ratio: 2 });
+// The page draws a game's seed from crypto.getRandomValues; in this test it is 45.
+function seed45() {
+    const fill = crypto.getRandomValues.bind(crypto);
+    crypto.getRandomValues = (array) =>
+        array instanceof Uint32Array && array.length === 2 ? array.fill(0).fill(45, 0, 1) : fill(array);
+}
+
+// How far the game's clock moves between two looks, in milliseconds.
+const kLook = 50;
+
+// Moves the game's clock on a look at a time until `probe` returns something truthy; fails with
+// `what` after `seconds` of the game's time.
+async function during(page, what, probe, seconds = 60) {
+    for (let ms = 0; ms <= seconds * 1000; ms += kLook) {
+        const value = await probe();
+        if (value) return value;
+        await page.clock.runFor(kLook);
+    }
+    throw new Error(`no ${what} in ${seconds} s of the game's time`);
+}
+
+// A game under way: once the last one is over (the wandering enemies may crash the ship three
+// times while the test steers it), S starts the next.
+async function inGame(page) {
+    await during(page, "end of a crash", async () => !(await state(page)).CrushFlag);
+    if (!(await state(page)).GameoverFlag) return;
+    await page.keyboard.press("KeyS");
+    await during(page, "new game", async () => !(await state(page)).GameoverFlag);
+}
+
+// Holds `key` down until the ship's `axis` (Left or Top) stops changing, then lets it go. A crash
+// freezes the ship and puts it back at its start: then again, once the crash is over, in a new
+// game if that was the last ship.
+async function steerToBound(page, key, axis) {
+    return during(page, `stop at a bound with ${key}`, async () => {
+        await inGame(page);
+        await page.keyboard.down(key);
+        let last = null;
+        let still = 0;
+        let crashed = false;
+        while (still < 3 && !crashed) {
+            await page.clock.runFor(100);
+            const now = await state(page);
+            crashed = now.CrushFlag || now.GameoverFlag;
+            still = now.imgShip[axis] === last ? still + 1 : 0;
+            last = now.imgShip[axis];
+        }
+        await page.keyboard.up(key);
+        return !crashed && last;
+    }, 120);
+}
+
+test("a whole game at ratio 2, started with S and again with START", { timeout: 300_000 }, async () => {
+    const { page, close } = await open({ ratio: 2, init: seed45, paused: true });
     try {
         const first = await painted(page);
         assert.equal(first.width, 810, "the field's backing store is at device resolution");
@@ -22,7 +75,7 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
         assert.deepEqual(sprites(first.view).ship, { visible: true, left: 192, top: 336 });
 
         await page.keyboard.press("KeyS");
-        await until("a game after S", async () => !(await state(page)).GameoverFlag);
+        await during(page, "game after S", async () => !(await state(page)).GameoverFlag);
 
         // The bounds the rules keep the ship within, from its start at 2880, 5040 in steps of 200.
         assert.equal(await steerToBound(page, "ArrowLeft", "Left"), 80);
@@ -36,7 +89,7 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
 
         // A beam in flight shows as its red bar framed in white, each picture pixel a 2 x 2 block,
         // wherever no enemy or explosion covers it.
-        await until("a beam in the canvas pixels", async () => {
+        await during(page, "beam in the canvas pixels", async () => {
             await inGame(page);
             if (!(await state(page)).BeemFlag) await page.keyboard.press("Space");
             const shot = await painted(page, 1);
@@ -57,7 +110,7 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
         let score = 0;
         for (let game = 0; game < 5 && score === 0; ++game) {
             if (game > 0) await page.keyboard.press("KeyS");
-            await until("GAME OVER", async () => {
+            await during(page, "GAME OVER", async () => {
                 const now = await state(page);
                 if (now.GameoverFlag) return true;
                 // Each crash puts the ship back at its start, stopped: up again.
@@ -72,7 +125,7 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
             score = (await state(page)).Score;
         }
         assert.ok(score > 0, "no game scored");
-        const notice = await until("GAME OVER painted", async () => {
+        const notice = await during(page, "GAME OVER painted", async () => {
             const shot = await painted(page, [80, 168, 281, 65]);
             return shot.view[1] === 1 && shot.colours["255,0,0"] > 500 * 4 && shot;
         });
@@ -81,7 +134,7 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
         assert.equal(await page.inputValue("#txtHiscore"), String(best));
 
         await page.click("#cmdStart");
-        const next = await until("a game after START", async () => {
+        const next = await during(page, "game after START", async () => {
             const now = await state(page);
             return !now.GameoverFlag && now;
         });
@@ -89,7 +142,7 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
         assert.equal(await page.inputValue("#txtScore"), "0");
         assert.equal(await page.inputValue("#txtShipleft"), "3");
         assert.equal(await page.inputValue("#txtHiscore"), String(best));
-        await until("GAME OVER gone", async () => (await painted(page, [80, 168, 281, 65])).view[1] === 0);
+        await during(page, "GAME OVER gone", async () => (await painted(page, [80, 168, 281, 65])).view[1] === 0);
         assert.equal(await page.evaluate(() => document.activeElement.id), "Picture1",
             "a click leaves the focus on the play field");
     } finally {

@@ -3,7 +3,7 @@
 # arrow key held, zeltor-floor --keys moves its sprite in steps of 13 pixels that way and never
 # otherwise, and zeltor-keyprobe finds every such move, in the key's direction, and counts a
 # press that moves nothing as lost instead of timing it.
-#   bench_probes.sh ZELTOR_FLOOR ZELTOR_KEYPROBE
+#   probes.sh ZELTOR_FLOOR ZELTOR_KEYPROBE
 set -euo pipefail
 FLOOR=$1
 PROBE=$2

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A game held up (SIGSTOP, as record_replay.sh does for its stall) while the shell that started
+# A game held up (SIGSTOP, as bench/stall.sh and tests/e2e/record_replay.sh do for a stall) while the shell that started
 # the test exits plays on. The kernel hangs up a process group that loses its last parent in its
 # session while a process in it is stopped (SIGHUP, then SIGCONT): what a suite started in the
 # background of a shell meets when that shell ends. So the game and its X server run in sessions
@@ -7,7 +7,7 @@
 # Usage: stall_outlives_shell.sh ZELTOR
 set -euo pipefail
 zeltor=$1
-here=$(cd "$(dirname "$0")" && pwd)
+here=$(cd "$(dirname "$0")/../e2e" && pwd)
 source "$here/../../tools/xserver.sh" # poll
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
