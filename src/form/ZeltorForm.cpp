@@ -47,6 +47,13 @@ const Image* ZeltorForm::imageNamed(std::string_view name) const {
     return nullptr;
 }
 
+const TextBox* ZeltorForm::textBoxNamed(std::string_view name) const {
+    if (name == design::txtHiscore.name) return &txtHiscore;
+    if (name == design::txtScore.name) return &txtScore;
+    if (name == design::txtShipleft.name) return &txtShipleft;
+    return nullptr;
+}
+
 void ZeltorForm::unload() {
     unloaded_ = true;
     tmrMoveShipAndBeem.Enabled = false;

@@ -47,6 +47,8 @@ public:
     const Image* layerImage(std::size_t layer) const { return layerImages_[layer]; }
     // The image of that name, as in "imgEnemy(2)"; none for another name.
     const Image* imageNamed(std::string_view name) const;
+    // The text box of that name; none for another name.
+    const TextBox* textBoxNamed(std::string_view name) const;
 
     // Inside the play field.
     Image imgShip;
