@@ -1,6 +1,6 @@
 #include "web/Rle8Bitmap.h"
 
-#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <stdexcept>
 
@@ -39,26 +39,67 @@ std::vector<std::uint8_t> rle8Bitmap(const std::vector<std::uint8_t>& bmp) {
     const auto rows = static_cast<std::size_t>(height);
     if (offset + stride * rows > bmp.size()) throw std::invalid_argument("the bitmap is cut short");
 
-    // The headers and palette as they are; then each row, bottom first as stored, as runs of
-    // one palette index (count, index), ended by end-of-line (0, 0), the last by
-    // end-of-bitmap (0, 1).
-    std::vector<std::uint8_t> rle(bmp.begin(), bmp.begin() + offset);
+    // Only the palette entries that some pixel uses, renumbered in their order.
+    std::array<int, 256> renumbered;
+    renumbered.fill(-1);
+    std::vector<std::uint8_t> palette;
+    const std::size_t stored = kFileHeader + kInfoHeader;
+    for (std::size_t row = 0; row < rows; ++row)
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint8_t index = bmp[offset + row * stride + x];
+            if (renumbered[index] >= 0) continue;
+            if (stored + 4 * (index + 1u) > offset)
+                throw std::invalid_argument("a pixel lies outside the palette");
+            renumbered[index] = static_cast<int>(palette.size() / 4);
+            palette.insert(palette.end(),
+                           bmp.begin() + static_cast<std::ptrdiff_t>(stored + 4 * index),
+                           bmp.begin() + static_cast<std::ptrdiff_t>(stored + 4 * index + 4));
+        }
+    std::vector<std::uint8_t> rle(bmp.begin(), bmp.begin() + stored);
+    rle.insert(rle.end(), palette.begin(), palette.end());
+    const std::size_t pixels = rle.size();
+
+    // Each row, bottom first as stored: a run of one index as (count, index); three or more
+    // pixels without a run among them as (0, count, the indexes), padded to an even length;
+    // each row ended by end-of-line (0, 0), the last by end-of-bitmap (0, 1).
+    std::vector<std::uint8_t> line(width);
     for (std::size_t row = 0; row < rows; ++row) {
-        const std::uint8_t* pixels = bmp.data() + offset + row * stride;
-        for (std::size_t x = 0; x < width;) {
+        for (std::size_t x = 0; x < width; ++x)
+            line[x] = static_cast<std::uint8_t>(renumbered[bmp[offset + row * stride + x]]);
+        const auto runAt = [&](std::size_t x) {
             std::size_t run = 1;
-            while (x + run < width && run < 255 && pixels[x + run] == pixels[x])
+            while (x + run < width && run < 255 && line[x + run] == line[x])
                 ++run;
+            return run;
+        };
+        for (std::size_t x = 0; x < width;) {
+            std::size_t single = 0;
+            while (x + single < width && single < 255 && runAt(x + single) == 1)
+                ++single;
+            if (single >= 3) {
+                rle.push_back(0);
+                rle.push_back(static_cast<std::uint8_t>(single));
+                rle.insert(rle.end(), line.begin() + static_cast<std::ptrdiff_t>(x),
+                           line.begin() + static_cast<std::ptrdiff_t>(x + single));
+                if (single % 2) rle.push_back(0);
+                x += single;
+                continue;
+            }
+            const std::size_t run = runAt(x);
             rle.push_back(static_cast<std::uint8_t>(run));
-            rle.push_back(pixels[x]);
+            rle.push_back(line[x]);
             x += run;
         }
         rle.push_back(0);
         rle.push_back(row + 1 == rows ? 1 : 0);
     }
+    const std::uint32_t colours = static_cast<std::uint32_t>(palette.size() / 4);
+    write32(rle, 10, static_cast<std::uint32_t>(pixels));
+    write32(rle, 46, colours);
+    write32(rle, 50, 0);
     write32(rle, 2, static_cast<std::uint32_t>(rle.size()));
     write32(rle, 30, kRle8);
-    write32(rle, 34, static_cast<std::uint32_t>(rle.size() - offset));
+    write32(rle, 34, static_cast<std::uint32_t>(rle.size() - pixels));
     return rle;
 }
 

@@ -154,7 +154,10 @@
         canvas.height = height;
         noticePicture = null;
         shown = null;
-        requestPaint();
+        // A new size clears the canvas: it is painted again at once, in the same frame, so that
+        // no frame shows it empty.
+        if (frame) cancelAnimationFrame(frame);
+        paint();
     }
 
     // Device pixels of the inner area's CSS pixel x (or y): every edge lands on a whole pixel,
