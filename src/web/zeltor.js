@@ -418,6 +418,8 @@
         shown: () => shown,
         // The window's stored description as the core gives it.
         design: () => design,
+        // The recording so far, not ended.
+        recording: () => text(core._zeltor_recording(0, now())),
         replay,
         running: () => running,
     };
