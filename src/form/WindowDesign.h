@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 // The main window's stored description, the one both front ends build the window from: each
@@ -104,23 +105,23 @@ constexpr const char* pictureName(Picture picture) {
 }
 
 // What the play field shows over its starfield, back to front: where two overlap, the later
-// one is drawn over the other. The notice shows its caption, no picture.
+// one is drawn over the other. Each image shows its picture; the notice, `lblGameover`, none
+// but its caption.
 struct Layer {
     const char* name;
-    bool notice;
-    Picture picture;
+    std::optional<Picture> picture;
 };
 inline constexpr std::array<Layer, 10> kPlayFieldLayers{{
-    {"imgShip", false, Picture::Ship},
-    {"imgBeem", false, Picture::Beem},
-    {"imgEnemy(0)", false, Picture::Enemy},
-    {"imgEnemy(1)", false, Picture::Enemy},
-    {"imgEnemy(2)", false, Picture::Enemy},
-    {"imgEnemy(3)", false, Picture::Enemy},
-    {"imgEnemy(4)", false, Picture::Enemy},
-    {"lblGameover", true, Picture::Starfield},
-    {"imgEnemyBom", false, Picture::EnemyBom},
-    {"imgShipBom", false, Picture::ShipBom},
+    {"imgShip", Picture::Ship},
+    {"imgBeem", Picture::Beem},
+    {"imgEnemy(0)", Picture::Enemy},
+    {"imgEnemy(1)", Picture::Enemy},
+    {"imgEnemy(2)", Picture::Enemy},
+    {"imgEnemy(3)", Picture::Enemy},
+    {"imgEnemy(4)", Picture::Enemy},
+    {"lblGameover", std::nullopt},
+    {"imgEnemyBom", Picture::EnemyBom},
+    {"imgShipBom", Picture::ShipBom},
 }};
 
 // Fonts of the score column and of the "GAME OVER" notice.

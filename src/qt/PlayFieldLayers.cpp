@@ -13,11 +13,11 @@ PlayFieldLayers playFieldLayers(const ZeltorForm& form) {
     PlayFieldLayers layers;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const design::Layer& stored = design::kPlayFieldLayers[i];
-        if (stored.notice) {
+        if (!stored.picture) {
             layers[i] = {pixelRect(design::lblGameover.place), form.lblGameover.Visible, nullptr};
         } else {
             const Image& image = *form.layerImage(i);
-            layers[i] = {pixelRect(image), image.Visible, SpritePictures::member(stored.picture)};
+            layers[i] = {pixelRect(image), image.Visible, SpritePictures::member(*stored.picture)};
         }
     }
     return layers;

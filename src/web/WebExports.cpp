@@ -191,12 +191,12 @@ EMSCRIPTEN_KEEPALIVE const char* zeltor_design() {
         json.beginObject();
         json.key("name");
         json.string(layer.name);
-        if (layer.notice) {
+        if (!layer.picture) {
             pixels(json, design::lblGameover.place);
         } else {
             const zeltor::Image& image = *form.layerImage(i);
             json.key("picture");
-            json.string(design::pictureName(layer.picture));
+            json.string(design::pictureName(*layer.picture));
             json.key("width");
             json.number(image.Width() / zeltor::kTwipsPerPixel);
             json.key("height");

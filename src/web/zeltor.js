@@ -99,13 +99,11 @@
                 element = document.createElement("label");
                 element.htmlFor = c.buddy;
                 element.textContent = c.text;
-                element.style.font = font;
             } else if (c.kind === "text") {
                 element = document.createElement("input");
                 element.type = "text";
                 element.readOnly = true;
                 element.value = c.text;
-                element.style.font = font;
             } else {
                 element = document.createElement("button");
                 element.type = "button";
@@ -114,6 +112,8 @@
                 element.addEventListener("mousedown", (e) => e.preventDefault());
             }
             if (c.kind !== "picture") element.id = c.name;
+            // The buttons keep the page's default font, as the window's on the desktop.
+            if (c.font === "score") element.style.font = font;
             element.style.zIndex = c.layer;
             element.style.left = c.left + "px";
             element.style.top = c.top + "px";
