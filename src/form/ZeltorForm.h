@@ -1,12 +1,16 @@
 #pragma once
 
 #include "form/EnemySlots.h"
+#include "form/WindowDesign.h"
 #include "platform/Controls.h"
 #include "platform/RandomSource.h"
 #include "platform/Timer.h"
 #include "platform/TimerService.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace zeltor {
 
@@ -38,6 +42,14 @@ public:
     // The next draw of the uniform random source, in [0, 1).
     float rnd() { return random_.next(); }
 
+    // The image that shows the play field's layer `layer` of the stored stacking order
+    // (design::kPlayFieldLayers); none for the notice, `lblGameover`.
+    const Image* layerImage(std::size_t layer) const { return layerImages_[layer]; }
+    // The image of that name, as in "imgEnemy(2)"; none for another name.
+    const Image* imageNamed(std::string_view name) const;
+    // The text box of that name; none for another name.
+    const TextBox* textBoxNamed(std::string_view name) const;
+
     // Inside the play field.
     Image imgShip;
     Image imgBeem;
@@ -64,6 +76,7 @@ public:
 
 private:
     RandomSource& random_;
+    std::array<const Image*, design::kPlayFieldLayers.size()> layerImages_{};
     bool unloaded_ = false;
 };
 

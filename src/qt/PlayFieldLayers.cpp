@@ -4,22 +4,22 @@
 #include "form/ZeltorForm.h"
 #include "qt/TwipsToPixels.h"
 
+#include <tuple>
+
 namespace zeltor {
 
 PlayFieldLayers playFieldLayers(const ZeltorForm& form) {
+    static_assert(std::tuple_size_v<PlayFieldLayers> == design::kPlayFieldLayers.size());
     PlayFieldLayers layers;
-    std::size_t next = 0;
-    const auto add = [&](const Image& image, const QImage SpritePictures::*picture) {
-        layers[next++] = {pixelRect(image), image.Visible, picture};
-    };
-    add(form.imgShip, &SpritePictures::ship);
-    add(form.imgBeem, &SpritePictures::beem);
-    for (const Image& enemy : form.imgEnemy)
-        add(enemy, &SpritePictures::enemy);
-    layers[next++] = {pixelRect(design::lblGameover.place), form.lblGameover.Visible, nullptr};
-    add(form.imgEnemyBom, &SpritePictures::enemyBom);
-    add(form.imgShipBom, &SpritePictures::shipBom);
-    Q_ASSERT(next == layers.size());
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const design::Layer& stored = design::kPlayFieldLayers[i];
+        if (!stored.picture) {
+            layers[i] = {pixelRect(design::lblGameover.place), form.lblGameover.Visible, nullptr};
+        } else {
+            const Image& image = *form.layerImage(i);
+            layers[i] = {pixelRect(image), image.Visible, SpritePictures::member(*stored.picture)};
+        }
+    }
     return layers;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/EnemySlots.h"
+#include "form/WindowDesign.h"
 #include "qt/SpritePictures.h"
 
 #include <QRect>
@@ -22,7 +22,7 @@ struct PlayFieldLayer {
 };
 
 // The ship and the beam, the enemies, "GAME OVER" and the two explosions.
-inline constexpr std::size_t kPlayFieldLayers = 2 + kEnemySlots + 3;
+inline constexpr std::size_t kPlayFieldLayers = design::kPlayFieldLayers.size();
 using PlayFieldLayers = std::array<PlayFieldLayer, kPlayFieldLayers>;
 
 // Everything the play field shows over its starfield, back to front in its stacking order, as

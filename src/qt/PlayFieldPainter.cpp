@@ -98,8 +98,7 @@ QFont PlayFieldPainter::noticeFont(const QString& caption, qreal ratio) const {
 
 // The caption in the notice font, left-aligned at the top of the label, on one line, every
 // letter inside the label also where another face stands in. Each device pixel is either pure red
-// or clear: the font engine may smooth large letters whatever the font asks, so its coverage is cut
-// at one half.
+// or clear, by the design's cut of the font's coverage.
 QImage PlayFieldPainter::noticePicture(const QString& caption, qreal ratio) const {
     const QRect label(QPoint(0, 0), pixelRect(design::lblGameover.place).size());
     QImage notice(qRound(label.width() * ratio), qRound(label.height() * ratio),
@@ -117,7 +116,7 @@ QImage PlayFieldPainter::noticePicture(const QString& caption, qreal ratio) cons
     for (int y = 0; y < notice.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(notice.scanLine(y));
         for (int x = 0; x < notice.width(); ++x)
-            row[x] = qAlpha(row[x]) >= 128 ? kGameoverRed.rgb() : qRgba(0, 0, 0, 0);
+            row[x] = design::isNoticeInk(qAlpha(row[x])) ? kGameoverRed.rgb() : qRgba(0, 0, 0, 0);
     }
     return notice.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

@@ -18,8 +18,9 @@ namespace {
 // The program's own bitmaps are decoded here, from the file's bytes in place where it can be
 // mapped (as the built-in, uncompressed resources can); Qt's readers and their plugins only see
 // a picture of another kind.
-QImage picture(const QString& folder, const char* name) {
-    const QString path = folder + QLatin1String(name);
+QImage picture(const QString& folder, design::Picture stored) {
+    const QString path =
+        folder + QLatin1String(design::pictureName(stored)) + QLatin1String(".bmp");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw MissingPicture(path);
     QByteArray read;
@@ -38,9 +39,30 @@ MissingPicture::MissingPicture(const QString& path)
 
 SpritePictures SpritePictures::load(const QString& folder) {
     initAssets();
-    return {picture(folder, "starfield.bmp"), picture(folder, "ship.bmp"),
-            picture(folder, "enemy.bmp"),     picture(folder, "shipbom.bmp"),
-            picture(folder, "enemybom.bmp"),  picture(folder, "beem.bmp")};
+    SpritePictures pictures;
+    for (std::size_t i = 0; i < design::kPictureNames.size(); ++i) {
+        const auto stored = static_cast<design::Picture>(i);
+        pictures.*member(stored) = picture(folder, stored);
+    }
+    return pictures;
+}
+
+QImage SpritePictures::*SpritePictures::member(design::Picture picture) {
+    switch (picture) {
+    case design::Picture::Starfield:
+        return &SpritePictures::starfield;
+    case design::Picture::Ship:
+        return &SpritePictures::ship;
+    case design::Picture::Enemy:
+        return &SpritePictures::enemy;
+    case design::Picture::ShipBom:
+        return &SpritePictures::shipBom;
+    case design::Picture::EnemyBom:
+        return &SpritePictures::enemyBom;
+    case design::Picture::Beem:
+        return &SpritePictures::beem;
+    }
+    return nullptr;
 }
 
 } // namespace zeltor

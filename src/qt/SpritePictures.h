@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/WindowDesign.h"
+
 #include <QImage>
 #include <QString>
 
@@ -26,11 +28,13 @@ struct SpritePictures {
     // Where the program's own pictures live, among its resources.
     static inline const QString kBuiltInFolder = QStringLiteral(":/assets/");
 
-    // The six pictures from a folder, by their file names (starfield.bmp, ship.bmp, enemy.bmp,
-    // shipbom.bmp, enemybom.bmp, beem.bmp); throws MissingPicture for the first one that
-    // cannot be read.
+    // The six pictures from a folder, each by its stored name with ".bmp" after it; throws
+    // MissingPicture for the first one that cannot be read.
     static SpritePictures load(const QString& folder);
     static SpritePictures builtIn() { return load(kBuiltInFolder); }
+
+    // The member that holds the stored picture `picture`.
+    static QImage SpritePictures::*member(design::Picture picture);
 };
 
 } // namespace zeltor

@@ -14,21 +14,12 @@ namespace zeltor {
 
 namespace {
 
-// The stored face under both of its names, then the faces that stand in for it, in the order
-// in which they keep to the stored control sizes: the Japanese proportional gothics, whose
-// Latin letters are as narrow as the stored face's, then the faces with Arial's metrics, in
-// which "SCORE" still fits its label on one line, and DejaVu Sans, wider still, last.
+// The stored face, then the faces that stand in for it, in the window design's order.
 QStringList gothicFamilies() {
-    return {QString::fromUtf8(design::kScoreFontFamily),
-            QStringLiteral("MS PGothic"),
-            QStringLiteral("IPAPGothic"),
-            QString::fromUtf8("IPA Pゴシック"),
-            QStringLiteral("VL PGothic"),
-            QStringLiteral("TakaoPGothic"),
-            QStringLiteral("Liberation Sans"),
-            QStringLiteral("Arimo"),
-            QStringLiteral("Arial"),
-            QStringLiteral("DejaVu Sans")};
+    QStringList families;
+    for (const char* family : design::kFontFamilies)
+        families << QString::fromUtf8(family);
+    return families;
 }
 
 QFont gothic(int points, int weight) {
@@ -74,8 +65,7 @@ bool fits(const QFont& font, const ZeltorFonts::Caption& caption, qreal ratio) {
 }
 
 bool isStoredFace(const QString& family) {
-    return family == QString::fromUtf8(design::kScoreFontFamily) ||
-           family == QLatin1String("MS PGothic");
+    return design::isStoredFace(family.toStdString());
 }
 
 } // namespace

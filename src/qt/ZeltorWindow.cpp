@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace zeltor {
 
@@ -41,42 +42,32 @@ QIcon programIcon() {
     return icon;
 }
 
-void place(QWidget& widget, const design::Control& stored) {
-    widget.setGeometry(pixelRect(stored.place));
-}
-
 // Opaque, in the face colour, left-aligned at the top, wrapping at blanks like the platform's
 // labels: "HIGH SCORE" is too wide for its label and breaks onto two lines.
-void setUpLabel(QLabel& label, const Label& model, const design::Control& stored, LockedBox& box) {
-    place(label, stored);
-    label.setText(text(model.Caption));
+void setUpLabel(QLabel& label, const design::Control& stored) {
+    label.setText(QString::fromUtf8(stored.text));
     label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label.setWordWrap(true);
     label.setAutoFillBackground(true);
     label.setBackgroundRole(QPalette::Button);
     label.setForegroundRole(QPalette::ButtonText);
-    label.setBuddy(&box);
-    label.setAccessibleName(text(model.Caption));
+    label.setAccessibleName(label.text());
 }
 
 // Locked: the box takes the focus and its text can be selected, but only the rules write it.
-void setUpBox(LockedBox& box, const TextBox& model, const design::Control& stored,
-              const Label& caption) {
-    place(box, stored);
-    box.setText(text(model.Text));
+void setUpBox(LockedBox& box, const design::Control& stored) {
+    box.setText(QString::fromUtf8(stored.text));
     box.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box.setAccessibleName(text(caption.Caption));
 }
 
 // Buttons take the focus from Tab only, so a click leaves it where the keys belong; neither
 // answers Enter.
-void setUpButton(QPushButton& button, const CommandButton& model, const design::Control& stored) {
-    place(button, stored);
-    button.setText(text(model.Caption));
+void setUpButton(QPushButton& button, const design::Control& stored) {
+    button.setText(QString::fromUtf8(stored.text));
     button.setFocusPolicy(Qt::TabFocus);
     button.setAutoDefault(false);
     button.setDefault(false);
-    button.setAccessibleName(text(model.Caption));
+    button.setAccessibleName(button.text());
 }
 
 // Only when the rules have written another text since the box last showed one: most events
@@ -138,53 +129,72 @@ ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
     connect(windowHandle(), &QWindow::screenChanged, this, &ZeltorWindow::fitScoreFont);
 }
 
+// Every control as the window design stores it: its place, its name (so tests and tools can find
+// it), its text, and its kind's behaviour.
 void ZeltorWindow::buildControls() {
-    place(picture1_, design::Picture1);
-    picture1_.setFocusPolicy(Qt::StrongFocus);
-    picture1_.setAccessibleName(QStringLiteral("Play field"));
-
-    setUpLabel(lblHiscore_, game_.form.lblHiscore, design::lblHiscore, txtHiscore_);
-    setUpLabel(lblScore_, game_.form.lblScore, design::lblScore, txtScore_);
-    setUpLabel(lblShipleft_, game_.form.lblShipleft, design::lblShipleft, txtShipleft_);
-    setUpBox(txtHiscore_, game_.form.txtHiscore, design::txtHiscore, game_.form.lblHiscore);
-    setUpBox(txtScore_, game_.form.txtScore, design::txtScore, game_.form.lblScore);
-    setUpBox(txtShipleft_, game_.form.txtShipleft, design::txtShipleft, game_.form.lblShipleft);
-    shownTexts_ = {game_.form.txtHiscore.Text, game_.form.txtScore.Text,
-                   game_.form.txtShipleft.Text};
-    setUpButton(cmdStart_, game_.form.cmdStart, design::cmdStart);
-    setUpButton(cmdClose_, game_.form.cmdClose, design::cmdClose);
+    const std::array<std::pair<const design::Control*, QWidget*>, design::kWindowControls.size()>
+        widgets{{
+            {&design::Picture1, &picture1_},
+            {&design::lblHiscore, &lblHiscore_},
+            {&design::txtHiscore, &txtHiscore_},
+            {&design::lblScore, &lblScore_},
+            {&design::txtScore, &txtScore_},
+            {&design::lblShipleft, &lblShipleft_},
+            {&design::txtShipleft, &txtShipleft_},
+            {&design::cmdStart, &cmdStart_},
+            {&design::cmdClose, &cmdClose_},
+        }};
+    for (const auto& [stored, widget] : widgets) {
+        widget->setGeometry(pixelRect(stored->place));
+        widget->setObjectName(QString::fromUtf8(stored->name));
+        switch (stored->kind) {
+        case design::Kind::PictureBox:
+            widget->setFocusPolicy(Qt::StrongFocus);
+            widget->setAccessibleName(QStringLiteral("Play field"));
+            break;
+        case design::Kind::Label:
+            setUpLabel(*static_cast<QLabel*>(widget), *stored);
+            break;
+        case design::Kind::TextBox:
+            setUpBox(*static_cast<LockedBox*>(widget), *stored);
+            break;
+        case design::Kind::Button:
+            setUpButton(*static_cast<QPushButton*>(widget), *stored);
+            break;
+        case design::Kind::Notice:
+            break;
+        }
+    }
+    // A label gives its caption to the text box it stands for.
+    for (const auto& [stored, widget] : widgets) {
+        if (!stored->buddy) continue;
+        auto* label = static_cast<QLabel*>(widget);
+        auto* box =
+            findChild<QWidget*>(QString::fromUtf8(stored->buddy), Qt::FindDirectChildrenOnly);
+        label->setBuddy(box);
+        box->setAccessibleName(label->text());
+    }
+    shownTexts_ = {txtHiscore_.text().toStdString(), txtScore_.text().toStdString(),
+                   txtShipleft_.text().toStdString()};
     // The arrow keys steer; on a button they would move the focus on.
     steeringGuard_.watch(&cmdStart_);
     steeringGuard_.watch(&cmdClose_);
-
-    // Named after the controls, so tests and tools can find them.
-    picture1_.setObjectName(QStringLiteral("Picture1"));
-    lblHiscore_.setObjectName(QStringLiteral("lblHiscore"));
-    lblScore_.setObjectName(QStringLiteral("lblScore"));
-    lblShipleft_.setObjectName(QStringLiteral("lblShipleft"));
-    txtHiscore_.setObjectName(QStringLiteral("txtHiscore"));
-    txtScore_.setObjectName(QStringLiteral("txtScore"));
-    txtShipleft_.setObjectName(QStringLiteral("txtShipleft"));
-    cmdStart_.setObjectName(QStringLiteral("cmdStart"));
-    cmdClose_.setObjectName(QStringLiteral("cmdClose"));
 }
 
 // The focus goes round the controls that take it in the order of their stored tab indexes, and
 // starts on the first of them, the play field.
 void ZeltorWindow::buildTabOrder() {
-    std::array<std::pair<int, QWidget*>, 6> stops{{
-        {design::Picture1.tabIndex, &picture1_},
-        {design::txtHiscore.tabIndex, &txtHiscore_},
-        {design::txtScore.tabIndex, &txtScore_},
-        {design::txtShipleft.tabIndex, &txtShipleft_},
-        {design::cmdStart.tabIndex, &cmdStart_},
-        {design::cmdClose.tabIndex, &cmdClose_},
-    }};
+    std::vector<const design::Control*> stops;
+    for (const design::Control* stored : design::kWindowControls)
+        if (design::takesFocus(stored->kind)) stops.push_back(stored);
     std::sort(stops.begin(), stops.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+              [](const auto* a, const auto* b) { return a->tabIndex < b->tabIndex; });
+    const auto widget = [this](const design::Control* stored) {
+        return findChild<QWidget*>(QString::fromUtf8(stored->name), Qt::FindDirectChildrenOnly);
+    };
     for (std::size_t i = 1; i < stops.size(); ++i)
-        setTabOrder(stops[i - 1].second, stops[i].second);
-    stops.front().second->setFocus();
+        setTabOrder(widget(stops[i - 1]), widget(stops[i]));
+    widget(stops.front())->setFocus();
 }
 
 // Where a face other than the stored one stands in, it may be wider: the whole column takes the

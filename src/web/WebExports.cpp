@@ -2,11 +2,14 @@
 // as numbers and text. The page's clock comes in as microseconds in a double, which holds them
 // exactly for far longer than any page stays open.
 #include "form/WindowDesign.h"
+#include "platform/KeyCodes.h"
+#include "platform/VirtualKeys.h"
 #include "script/JsonWriter.h"
 #include "script/Quoted.h"
 #include "script/RecordingReader.h"
 #include "script/ScriptError.h"
 #include "script/Session.h"
+#include "web/WebPictures.h"
 
 #include <emscripten/emscripten.h>
 
@@ -16,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,39 +52,111 @@ Session& fresh(std::uint64_t seed) {
     return *session;
 }
 
-void control(zeltor::script::JsonWriter& json, const char* name, const char* kind,
-             const zeltor::design::Control& stored, const std::string& text) {
-    json.beginObject();
-    json.key("name");
-    json.string(name);
-    json.key("kind");
-    json.string(kind);
-    const auto& place = stored.place;
+const char* kindName(zeltor::design::Kind kind) {
+    using zeltor::design::Kind;
+    switch (kind) {
+    case Kind::PictureBox:
+        return "picture";
+    case Kind::Label:
+        return "label";
+    case Kind::TextBox:
+        return "text";
+    case Kind::Button:
+        return "button";
+    case Kind::Notice:
+        return "notice";
+    }
+    return "";
+}
+
+const char* fontName(zeltor::design::Font font) {
+    using zeltor::design::Font;
+    switch (font) {
+    case Font::None:
+        return "";
+    case Font::Window:
+        return "window";
+    case Font::Score:
+        return "score";
+    case Font::Notice:
+        return "notice";
+    }
+    return "";
+}
+
+void pixels(zeltor::script::JsonWriter& json, const zeltor::design::Place& place) {
     for (const auto& [key, twips] :
          {std::pair{"left", place.left}, std::pair{"top", place.top},
           std::pair{"width", place.width}, std::pair{"height", place.height}}) {
         json.key(key);
         json.number(twips / zeltor::kTwipsPerPixel);
     }
+}
+
+void control(zeltor::script::JsonWriter& json, const zeltor::design::Control& stored) {
+    json.beginObject();
+    json.key("name");
+    json.string(stored.name);
+    json.key("kind");
+    json.string(kindName(stored.kind));
+    pixels(json, stored.place);
     json.key("tabIndex");
     json.number(stored.tabIndex);
+    json.key("focus");
+    json.boolean(zeltor::design::takesFocus(stored.kind));
+    json.key("layer");
+    json.number(zeltor::design::windowLayer(stored.kind));
     json.key("text");
-    json.string(text);
+    json.string(stored.text);
+    json.key("font");
+    json.string(fontName(stored.font));
+    if (stored.buddy) {
+        json.key("buddy");
+        json.string(stored.buddy);
+    }
     json.endObject();
+}
+
+void font(zeltor::script::JsonWriter& json, int points, int weight) {
+    json.beginObject();
+    json.key("points");
+    json.number(points);
+    json.key("weight");
+    json.number(weight);
+    json.endObject();
+}
+
+void keyTable(zeltor::script::JsonWriter& json,
+              const std::vector<std::pair<std::string, std::int16_t>>& keys) {
+    json.beginObject();
+    for (const auto& [name, code] : keys) {
+        json.key(name);
+        json.number(code);
+    }
+    json.endObject();
+}
+
+// The window's text boxes in their stored order, as zeltor_text numbers them.
+std::vector<const zeltor::design::Control*> textBoxes() {
+    std::vector<const zeltor::design::Control*> boxes;
+    for (const zeltor::design::Control* stored : zeltor::design::kWindowControls)
+        if (stored->kind == zeltor::design::Kind::TextBox) boxes.push_back(stored);
+    return boxes;
 }
 
 } // namespace
 
 extern "C" {
 
-// The window's stored description, in pixels, for the page to build its controls from: the
-// client area, the caption, the controls with their kinds, places, tab indexes and texts, and
-// the play field's border and notice.
+// The window's stored description, in pixels, for the page to build its window from: the client
+// area and caption; the controls with their kinds, places, tab indexes, texts and fonts; the play
+// field's border and its layers back to front, each with its picture (zeltor_picture) or, for
+// the notice, its caption; the fonts with the faces that stand in for the stored one and the
+// notice's cut of the font's coverage; the text boxes as zeltor_text numbers them; and the key
+// table: a symbol's code first (by KeyboardEvent.key), else the key's place's
+// (KeyboardEvent.code), with the keys that steer and fire.
 EMSCRIPTEN_KEEPALIVE const char* zeltor_design() {
     namespace design = zeltor::design;
-    zeltor::TimerService timers;
-    zeltor::RandomSource random;
-    const zeltor::frmZeltor form(timers, random);
     zeltor::script::JsonWriter json;
     json.beginObject();
     json.key("caption");
@@ -91,37 +167,98 @@ EMSCRIPTEN_KEEPALIVE const char* zeltor_design() {
     json.number(design::kClientHeight / zeltor::kTwipsPerPixel);
     json.key("border");
     json.number(design::kPicture1BorderPixels);
-    json.key("scoreFont");
+    json.key("fonts");
     json.beginObject();
-    json.key("family");
-    json.string(design::kScoreFontFamily);
-    json.key("points");
-    json.number(design::kScoreFontPoints);
-    json.key("weight");
-    json.number(design::kScoreFontWeight);
-    json.endObject();
-    json.key("noticeFont");
-    json.beginObject();
-    json.key("points");
-    json.number(design::kNoticeFontPoints);
-    json.key("weight");
-    json.number(design::kNoticeFontWeight);
+    json.key("families");
+    json.beginArray();
+    for (const char* family : design::kFontFamilies)
+        json.string(family);
+    json.endArray();
+    json.key("score");
+    font(json, design::kScoreFontPoints, design::kScoreFontWeight);
+    json.key("notice");
+    font(json, design::kNoticeFontPoints, design::kNoticeFontWeight);
+    json.key("noticeInkAlpha");
+    json.number(design::kNoticeInkAlpha);
     json.endObject();
     json.key("controls");
     json.beginArray();
-    control(json, "Picture1", "picture", design::Picture1, "");
-    control(json, "lblHiscore", "label", design::lblHiscore, form.lblHiscore.Caption);
-    control(json, "txtHiscore", "text", design::txtHiscore, form.txtHiscore.Text);
-    control(json, "lblScore", "label", design::lblScore, form.lblScore.Caption);
-    control(json, "txtScore", "text", design::txtScore, form.txtScore.Text);
-    control(json, "lblShipleft", "label", design::lblShipleft, form.lblShipleft.Caption);
-    control(json, "txtShipleft", "text", design::txtShipleft, form.txtShipleft.Text);
-    control(json, "cmdStart", "button", design::cmdStart, form.cmdStart.Caption);
-    control(json, "cmdClose", "button", design::cmdClose, form.cmdClose.Caption);
-    control(json, "lblGameover", "notice", design::lblGameover, form.lblGameover.Caption);
+    for (const design::Control* stored : design::kWindowControls)
+        control(json, *stored);
+    control(json, design::lblGameover);
     json.endArray();
+    json.key("boxes");
+    json.beginArray();
+    for (const design::Control* box : textBoxes())
+        json.string(box->name);
+    json.endArray();
+    json.key("pictures");
+    json.beginArray();
+    for (const char* name : design::kPictureNames)
+        json.string(name);
+    json.endArray();
+    json.key("layers");
+    json.beginArray();
+    zeltor::RandomSource random;
+    zeltor::TimerService serving;
+    const zeltor::frmZeltor form(serving, random);
+    for (std::size_t i = 0; i < design::kPlayFieldLayers.size(); ++i) {
+        const design::Layer& layer = design::kPlayFieldLayers[i];
+        json.beginObject();
+        json.key("name");
+        json.string(layer.name);
+        if (!layer.picture) {
+            pixels(json, design::lblGameover.place);
+        } else {
+            const zeltor::Image& image = *form.layerImage(i);
+            json.key("picture");
+            json.string(design::pictureName(*layer.picture));
+            json.key("width");
+            json.number(image.Width() / zeltor::kTwipsPerPixel);
+            json.key("height");
+            json.number(image.Height() / zeltor::kTwipsPerPixel);
+        }
+        json.endObject();
+    }
+    json.endArray();
+    json.key("keys");
+    json.beginObject();
+    json.key("letters");
+    keyTable(json, zeltor::keys::pageLetters());
+    json.key("places");
+    keyTable(json, zeltor::keys::pagePlaces());
+    json.key("game");
+    json.beginArray();
+    for (const std::int16_t code : {zeltor::vbKeySpace, zeltor::vbKeyLeft, zeltor::vbKeyUp,
+                                    zeltor::vbKeyRight, zeltor::vbKeyDown})
+        json.number(code);
+    json.endArray();
+    json.key("space");
+    json.number(zeltor::vbKeySpace);
+    // The keys the touch controls and gamepads give.
+    json.key("named");
+    json.beginObject();
+    for (const auto& [name, code] :
+         {std::pair{"left", zeltor::vbKeyLeft}, std::pair{"up", zeltor::vbKeyUp},
+          std::pair{"right", zeltor::vbKeyRight}, std::pair{"down", zeltor::vbKeyDown},
+          std::pair{"space", zeltor::vbKeySpace}, std::pair{"s", zeltor::vbKeyS}}) {
+        json.key(name);
+        json.number(code);
+    }
+    json.endObject();
+    json.endObject();
     json.endObject();
     return give(json.text());
+}
+
+// Where the stored picture `index` (of the design's "pictures") lies in the core's memory, and
+// its size in bytes: a Windows bitmap file.
+EMSCRIPTEN_KEEPALIVE const unsigned char* zeltor_picture(int index) {
+    return zeltor::web::kPictureFiles.at(static_cast<std::size_t>(index)).data();
+}
+
+EMSCRIPTEN_KEEPALIVE int zeltor_picture_size(int index) {
+    return static_cast<int>(zeltor::web::kPictureFiles.at(static_cast<std::size_t>(index)).size());
 }
 
 // A new run for the player, its random source seeded with the two halves of `seed`, recorded
@@ -185,11 +322,10 @@ EMSCRIPTEN_KEEPALIVE double zeltor_wake() {
 }
 
 // The play field as the page paints it: whether the run has ended and whether the notice
-// shows, then each sprite from back to front as visible, left and top in pixels of the inner
-// area: imgShip, imgBeem, imgEnemy(0) to (4), imgEnemyBom, imgShipBom. The notice lies between
-// the enemies and the two explosions.
+// shows, then each sprite of the design's layers, back to front without the notice, as visible,
+// left and top in pixels of the inner area.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* zeltor_view() {
-    static std::array<std::int32_t, 2 + 9 * 3> view{};
+    static std::array<std::int32_t, 2 + (zeltor::design::kPlayFieldLayers.size() - 1) * 3> view{};
     view.fill(0);
     if (!session) {
         view[0] = 1;
@@ -199,27 +335,21 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* zeltor_view() {
     view[0] = session->unloaded() ? 1 : 0;
     view[1] = form.lblGameover.Visible ? 1 : 0;
     std::size_t at = 2;
-    const auto sprite = [&](const zeltor::Image& image) {
-        view[at++] = image.Visible ? 1 : 0;
-        view[at++] = zeltor::twipsToPixels(image.Left);
-        view[at++] = zeltor::twipsToPixels(image.Top);
-    };
-    sprite(form.imgShip);
-    sprite(form.imgBeem);
-    for (const zeltor::Image& enemy : form.imgEnemy)
-        sprite(enemy);
-    sprite(form.imgEnemyBom);
-    sprite(form.imgShipBom);
+    for (std::size_t i = 0; i < zeltor::design::kPlayFieldLayers.size(); ++i) {
+        const zeltor::Image* image = form.layerImage(i);
+        if (!image) continue;
+        view[at++] = image->Visible ? 1 : 0;
+        view[at++] = zeltor::twipsToPixels(image->Left);
+        view[at++] = zeltor::twipsToPixels(image->Top);
+    }
     return view.data();
 }
 
-// The three boxes' texts: 0 the high score, 1 the score, 2 the ships left.
+// The text of the box `box` of the design's "boxes".
 EMSCRIPTEN_KEEPALIVE const char* zeltor_text(int box) {
     if (!session) return give("");
-    const zeltor::frmZeltor& form = session->form();
-    return give(box == 0   ? form.txtHiscore.Text
-                : box == 1 ? form.txtScore.Text
-                           : form.txtShipleft.Text);
+    const auto boxes = textBoxes();
+    return give(session->form().textBoxNamed(boxes.at(static_cast<std::size_t>(box))->name)->Text);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zeltor_state() {

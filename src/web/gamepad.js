@@ -6,12 +6,9 @@
 "use strict";
 
 (() => {
-    const kLeft = 0x25;
-    const kUp = 0x26;
-    const kRight = 0x27;
-    const kDown = 0x28;
-    const kSpace = 0x20;
-    const kS = 0x53;
+    // The game's keys (left, up, right, down, space, s), as the core's design names them when
+    // the page attaches this input.
+    const key = {};
     // Half the stick's travel either side of its middle steers nowhere: worn sticks rest
     // off-centre, and a thumb moving along one axis wanders on the other.
     const kDeadZone = 0.5;
@@ -29,12 +26,12 @@
         const x = pad.axes[0] || 0;
         const y = pad.axes[1] || 0;
         const keys = [];
-        if (pressed(kDpadLeft) || x <= -kDeadZone) keys.push(kLeft);
-        if (pressed(kDpadUp) || y <= -kDeadZone) keys.push(kUp);
-        if (pressed(kDpadRight) || x >= kDeadZone) keys.push(kRight);
-        if (pressed(kDpadDown) || y >= kDeadZone) keys.push(kDown);
-        if (pressed(kBottom)) keys.push(kSpace);
-        if (pressed(kStart)) keys.push(kS);
+        if (pressed(kDpadLeft) || x <= -kDeadZone) keys.push(key.left);
+        if (pressed(kDpadUp) || y <= -kDeadZone) keys.push(key.up);
+        if (pressed(kDpadRight) || x >= kDeadZone) keys.push(key.right);
+        if (pressed(kDpadDown) || y >= kDeadZone) keys.push(key.down);
+        if (pressed(kBottom)) keys.push(key.space);
+        if (pressed(kStart)) keys.push(key.s);
         return keys;
     }
 
@@ -44,7 +41,8 @@
     }
 
     window.zeltorInputs = window.zeltorInputs || [];
-    window.zeltorInputs.push((press) => {
+    window.zeltorInputs.push((press, keys) => {
+        Object.assign(key, keys);
         const root = document.documentElement;
         const down = new Set();
         let frame = 0;

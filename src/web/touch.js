@@ -7,12 +7,9 @@
 "use strict";
 
 (() => {
-    const kLeft = 0x25;
-    const kUp = 0x26;
-    const kRight = 0x27;
-    const kDown = 0x28;
-    const kSpace = 0x20;
-    const kS = 0x53;
+    // The game's keys (left, up, right, down, space, s), as the core's design names them when
+    // the page attaches this input.
+    const key = {};
     // The d-pad's middle, as a share of its radius, steers nowhere: a resting thumb.
     const kPadDeadZone = 0.2;
 
@@ -23,8 +20,8 @@
         const sector = Math.round(Math.atan2(y, x) / (Math.PI / 4));
         // From the right, clockwise on the screen (y grows downwards).
         const bySector = {
-            0: [kRight], 1: [kRight, kDown], 2: [kDown], 3: [kDown, kLeft],
-            4: [kLeft], "-4": [kLeft], "-3": [kLeft, kUp], "-2": [kUp], "-1": [kUp, kRight],
+            0: [key.right], 1: [key.right, key.down], 2: [key.down], 3: [key.down, key.left],
+            4: [key.left], "-4": [key.left], "-3": [key.left, key.up], "-2": [key.up], "-1": [key.up, key.right],
         };
         return bySector[sector];
     }
@@ -75,9 +72,9 @@
                     press(true, code);
                 }
             }
-            pad.dataset.holding = [kLeft, kUp, kRight, kDown].filter((c) => down.has(c)).join(" ");
-            fire.classList.toggle("held", down.has(kSpace));
-            start.classList.toggle("held", down.has(kS));
+            pad.dataset.holding = [key.left, key.up, key.right, key.down].filter((c) => down.has(c)).join(" ");
+            fire.classList.toggle("held", down.has(key.space));
+            start.classList.toggle("held", down.has(key.s));
         }
         function padKeys(e) {
             const box = pad.getBoundingClientRect();
@@ -107,8 +104,8 @@
             element.addEventListener("contextmenu", (e) => e.preventDefault());
         }
         follow(pad, padKeys);
-        follow(fire, () => [kSpace]);
-        follow(start, () => [kS]);
+        follow(fire, () => [key.space]);
+        follow(start, () => [key.s]);
         // Hidden, or the page put away: nothing stays held.
         const releaseAll = () => {
             fingers.clear();
@@ -122,7 +119,8 @@
     const canTouch = () => coarse.matches || navigator.maxTouchPoints > 0;
 
     window.zeltorInputs = window.zeltorInputs || [];
-    window.zeltorInputs.push((press) => {
+    window.zeltorInputs.push((press, keys) => {
+        Object.assign(key, keys);
         const { panel, releaseAll } = build(press);
         // Into the slot the page leaves for it, if any; otherwise after the window.
         const slot = document.getElementById("touchSlot");

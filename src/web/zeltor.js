@@ -5,77 +5,15 @@
 "use strict";
 
 (() => {
-    // Windows virtual-key codes by the key's place on the keyboard (KeyboardEvent.code), so
-    // that S starts a game and the arrows steer whatever the keyboard layout.
-    const kNamedKeys = {
-        Backspace: 0x08, Tab: 0x09, Enter: 0x0d, NumpadEnter: 0x0d, ShiftLeft: 0x10,
-        ShiftRight: 0x10, ControlLeft: 0x11, ControlRight: 0x11, AltLeft: 0x12, AltRight: 0x12,
-        Pause: 0x13, CapsLock: 0x14, Escape: 0x1b, Space: 0x20, PageUp: 0x21, PageDown: 0x22,
-        End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27,
-        ArrowDown: 0x28, PrintScreen: 0x2c, Insert: 0x2d, Delete: 0x2e, NumLock: 0x90,
-    };
+    let core = null;
+    // The window's stored description, from the core: its controls, the play field's layers,
+    // the fonts and the key table (zeltor_design in WebExports.cpp).
+    let design = null;
+    // The pictures by their stored names, decoded by the browser from the core's bitmaps.
+    const pictures = {};
     // The keys that steer and fire: they never scroll the page or move the focus, and the
     // browser's own press of a focused button is held back (the page presses it itself).
-    const kSpace = 0x20;
-    const kGameKeys = new Set([kSpace, 0x25, 0x26, 0x27, 0x28]);
-
-    function virtualKey(code) {
-        let match;
-        if ((match = /^Key([A-Z])$/.exec(code))) return match[1].charCodeAt(0);
-        if ((match = /^Digit([0-9])$/.exec(code))) return match[1].charCodeAt(0);
-        if ((match = /^Numpad([0-9])$/.exec(code))) return 0x60 + Number(match[1]);
-        if ((match = /^F([0-9]+)$/.exec(code)) && match[1] >= 1 && match[1] <= 24)
-            return 0x70 + Number(match[1]) - 1;
-        return kNamedKeys[code];
-    }
-
-    // The stored face under both of its names, then the faces that stand in for it, in the
-    // desktop's order.
-    const kGothic = '"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPA Pゴシック", "VL PGothic", ' +
-        '"TakaoPGothic", "Liberation Sans", Arimo, Arial, "DejaVu Sans", sans-serif';
-
-    // A Windows bitmap of 8 bits a pixel, rows bottom first, as a canvas of its own size.
-    function decodeBmp(base64) {
-        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-        const view = new DataView(bytes.buffer);
-        const offset = view.getUint32(10, true);
-        const headerSize = view.getUint32(14, true);
-        const width = view.getInt32(18, true);
-        const height = view.getInt32(22, true);
-        const colours = view.getUint32(46, true) || 256;
-        const palette = 14 + headerSize;
-        const stride = (width + 3) & ~3;
-        const canvas = document.createElement("canvas");
-        canvas.width = width;
-        canvas.height = height;
-        const context = canvas.getContext("2d");
-        const image = context.createImageData(width, height);
-        for (let y = 0; y < height; ++y) {
-            const row = offset + (height - 1 - y) * stride;
-            for (let x = 0; x < width; ++x) {
-                const index = Math.min(bytes[row + x], colours - 1);
-                const entry = palette + 4 * index; // blue, green, red, reserved
-                const at = 4 * (y * width + x);
-                image.data[at] = bytes[entry + 2];
-                image.data[at + 1] = bytes[entry + 1];
-                image.data[at + 2] = bytes[entry];
-                image.data[at + 3] = 255;
-            }
-        }
-        context.putImageData(image, 0, 0);
-        return canvas;
-    }
-
-    const pictures = {};
-    for (const [name, base64] of Object.entries(window.zeltorPictures)) pictures[name] = decodeBmp(base64);
-    // The sprites as zeltor_view lists them, back to front, each with its picture.
-    const kSprites = ["ship", "beem", "enemy", "enemy", "enemy", "enemy", "enemy", "enemybom", "shipbom"];
-    const kNoticeAfter = 6; // "GAME OVER" lies in front of the enemies, behind the explosions
-    // The text boxes as zeltor_text numbers them.
-    const kBoxes = ["txtHiscore", "txtScore", "txtShipleft"];
-
-    let core = null;
-    let design = null;
+    let gameKeys = null;
     const form = document.getElementById("frmZeltor");
     const ended = document.getElementById("ended");
     const notice = document.getElementById("notice");
@@ -100,13 +38,42 @@
         return core.UTF8ToString(pointer);
     }
 
+    // The Windows virtual-key code of a key, as on the desktop: the layout's symbol first, when
+    // it is a Latin letter or digit (the key labelled S on a Dvorak layout is S), else the key's
+    // place (the key in the place of S on a US layout, whatever its symbol). The number pad
+    // goes by its place, which has codes of its own.
+    function virtualKey(e) {
+        const numpad = e.location === KeyboardEvent.DOM_KEY_LOCATION_NUMPAD;
+        const letter = numpad ? undefined : design.keys.letters[e.key];
+        return letter ?? design.keys.places[e.code];
+    }
+
+    // The CSS font of the stored font `stored` at `size`: the stored face, then those that
+    // stand in for it in the design's order, then any sans face.
+    function cssFont(stored, size) {
+        const families = design.fonts.families.map((family) => JSON.stringify(family)).join(", ");
+        return `${stored.weight} ${size} ${families}, sans-serif`;
+    }
+
+    // Each picture as the browser decodes the core's bitmap file, pixel for pixel.
+    function decodePictures() {
+        return Promise.all(design.pictures.map((name, index) => {
+            const at = core._zeltor_picture(index);
+            const bytes = core.HEAPU8.slice(at, at + core._zeltor_picture_size(index));
+            return createImageBitmap(new Blob([bytes], { type: "image/bmp" }),
+                { colorSpaceConversion: "none", premultiplyAlpha: "none" })
+                .then((picture) => { pictures[name] = picture; });
+        }));
+    }
+
     function buildForm() {
         form.style.width = design.width + "px";
         form.style.height = design.height + "px";
-        const font = `${design.scoreFont.weight} ${design.scoreFont.points}pt ${kGothic}`;
+        const font = cssFont(design.fonts.score, `${design.fonts.score.points}pt`);
         // The document's order is the tab order; the labels lie behind the boxes they overlap.
         const stored = design.controls.filter((c) => c.kind !== "notice")
             .sort((a, b) => a.tabIndex - b.tabIndex);
+        gameKeys = new Set(design.keys.game);
         for (const c of stored) {
             let element;
             if (c.kind === "picture") {
@@ -130,26 +97,24 @@
                 element.append(status);
             } else if (c.kind === "label") {
                 element = document.createElement("label");
-                element.htmlFor = c.name.replace(/^lbl/, "txt");
+                element.htmlFor = c.buddy;
                 element.textContent = c.text;
-                element.style.font = font;
-                element.style.zIndex = 0;
             } else if (c.kind === "text") {
                 element = document.createElement("input");
                 element.type = "text";
                 element.readOnly = true;
                 element.value = c.text;
-                element.style.font = font;
-                element.style.zIndex = 1;
             } else {
                 element = document.createElement("button");
                 element.type = "button";
                 element.textContent = c.text;
-                element.style.zIndex = 1;
                 // A click leaves the focus where the keys belong, as on the desktop.
                 element.addEventListener("mousedown", (e) => e.preventDefault());
             }
             if (c.kind !== "picture") element.id = c.name;
+            // The buttons keep the page's default font, as the window's on the desktop.
+            if (c.font === "score") element.style.font = font;
+            element.style.zIndex = c.layer;
             element.style.left = c.left + "px";
             element.style.top = c.top + "px";
             element.style.width = c.width + "px";
@@ -189,7 +154,10 @@
         canvas.height = height;
         noticePicture = null;
         shown = null;
-        requestPaint();
+        // A new size clears the canvas: it is painted again at once, in the same frame, so that
+        // no frame shows it empty.
+        if (frame) cancelAnimationFrame(frame);
+        paint();
     }
 
     // Device pixels of the inner area's CSS pixel x (or y): every edge lands on a whole pixel,
@@ -209,15 +177,15 @@
         picture.height = deviceY(label.top + label.height) - deviceY(label.top);
         const letters = picture.getContext("2d");
         const scale = picture.width / label.width;
-        const size = (design.noticeFont.points * 96) / 72 * scale;
-        letters.font = `${design.noticeFont.weight} ${size}px ${kGothic}`;
+        const size = (design.fonts.notice.points * 96) / 72 * scale;
+        letters.font = cssFont(design.fonts.notice, `${size}px`);
         letters.fillStyle = "rgb(255, 0, 0)";
         letters.textBaseline = "alphabetic";
         const metrics = letters.measureText(label.text);
         letters.fillText(label.text, 0, metrics.fontBoundingBoxAscent ?? size * 0.86);
         const image = letters.getImageData(0, 0, picture.width, picture.height);
         for (let i = 0; i < image.data.length; i += 4) {
-            const ink = image.data[i + 3] >= 128;
+            const ink = image.data[i + 3] >= design.fonts.noticeInkAlpha;
             image.data[i] = ink ? 255 : 0;
             image.data[i + 1] = 0;
             image.data[i + 2] = 0;
@@ -229,7 +197,12 @@
 
     function view() {
         const pointer = core._zeltor_view() >> 2;
-        return Array.from(core.HEAP32.subarray(pointer, pointer + 2 + 3 * kSprites.length));
+        return Array.from(core.HEAP32.subarray(pointer, pointer + 2 + 3 * sprites().length));
+    }
+
+    // The play field's layers that show a picture, back to front, as zeltor_view lists them.
+    function sprites() {
+        return design.layers.filter((layer) => layer.picture);
     }
 
     function requestPaint() {
@@ -246,19 +219,20 @@
         context.imageSmoothingEnabled = false;
         const inner = parseFloat(canvas.style.width);
         context.drawImage(pictures.starfield, 0, 0, inner, inner, 0, 0, canvas.width, canvas.height);
-        for (let i = 0; i < kSprites.length; ++i) {
-            const [visible, left, top] = state.slice(2 + 3 * i, 5 + 3 * i);
-            if (visible) {
-                const picture = pictures[kSprites[i]];
-                const x = deviceX(left);
-                const y = deviceY(top);
-                context.drawImage(picture, x, y, deviceX(left + picture.width) - x,
-                    deviceY(top + picture.height) - y);
+        // The layers back to front; the view lists the sprites among them in that order.
+        let sprite = 0;
+        for (const layer of design.layers) {
+            if (!layer.picture) {
+                if (state[1]) context.drawImage(noticePicture, deviceX(layer.left), deviceY(layer.top));
+                continue;
             }
-            if (i === kNoticeAfter && state[1]) {
-                const label = controls.lblGameover;
-                context.drawImage(noticePicture, deviceX(label.left), deviceY(label.top));
-            }
+            const [visible, left, top] = state.slice(2 + 3 * sprite, 5 + 3 * sprite);
+            ++sprite;
+            if (!visible) continue;
+            const x = deviceX(left);
+            const y = deviceY(top);
+            context.drawImage(pictures[layer.picture], x, y, deviceX(left + layer.width) - x,
+                deviceY(top + layer.height) - y);
         }
         shown = state;
         if (firstFrame) {
@@ -269,7 +243,7 @@
 
     // The boxes' texts, and the play field when it changed; `state` is the view as it is now.
     function syncView(state = view()) {
-        kBoxes.forEach((name, box) => {
+        design.boxes.forEach((name, box) => {
             const value = text(core._zeltor_text(box));
             // Only a new text: setting the same again would drop the reader's selection.
             if (controls[name].value !== value) controls[name].value = value;
@@ -313,13 +287,13 @@
 
     function key(down, e) {
         if (!running || e.target.closest("#recording, #ended")) return;
-        const code = virtualKey(e.code);
+        const code = virtualKey(e);
         if (code === undefined) return;
-        if (kGameKeys.has(code)) e.preventDefault();
+        if (gameKeys.has(code)) e.preventDefault();
         playerKey(down, code);
         // As on the desktop, the form sees the space bar first, then a focused button is pressed
         // by its release; the browser's own press is held back with the page's scrolling.
-        if (!down && code === kSpace && (e.target === controls.cmdStart || e.target === controls.cmdClose))
+        if (!down && code === design.keys.space && (e.target === controls.cmdStart || e.target === controls.cmdClose))
             e.target.click();
     }
 
@@ -360,7 +334,7 @@
         shown = null;
         ended.hidden = true;
         form.hidden = false;
-        for (const name of kBoxes) controls[name].value = "";
+        for (const name of design.boxes) controls[name].value = "";
         // A replay records nothing of its own to download.
         document.getElementById("download").disabled = core._zeltor_replaying() === 1;
         syncView();
@@ -453,6 +427,10 @@
         // The view last painted: whether the run has ended, whether the notice shows, then each
         // sprite back to front as visible, left, top in CSS pixels of the inner area.
         shown: () => shown,
+        // The window's stored description as the core gives it.
+        design: () => design,
+        // The recording so far, not ended.
+        recording: () => text(core._zeltor_recording(0, now())),
         replay,
         running: () => running,
     };
@@ -461,10 +439,12 @@
         core = loaded;
         design = JSON.parse(text(core._zeltor_design()));
         document.title = design.caption;
+        return decodePictures();
+    }).then(() => {
         buildForm();
         play();
         // The touch controls and gamepads (touch.js, gamepad.js) give their keys the same way.
-        for (const attach of window.zeltorInputs || []) attach(playerKey);
+        for (const attach of window.zeltorInputs || []) attach(playerKey, design.keys.named);
         document.documentElement.dataset.ready = "true";
     });
 })();

@@ -71,17 +71,21 @@ async function open({ ratio = 1, url = null, viewport = { width: 800, height: 60
 
 const state = (page) => page.evaluate(() => zeltorPage.state());
 
-// The play field as last painted: the view and, for each colour as "r,g,b", how many device
-// pixels of the canvas have it: of all of it, of a rectangle [left, top, width, height] in CSS
-// pixels of the inner area, or of the rectangle of the sprite with the given index as painted.
+// The play field as last painted: the view, its sprites by their control names (each
+// { visible, left, top } in CSS pixels, as the page's design names and orders them) and, for each
+// colour as "r,g,b", how many device pixels of the canvas have it: of all of it, of a rectangle
+// [left, top, width, height] in CSS pixels of the inner area, or of the rectangle of the sprite
+// of the given name as painted.
 async function painted(page, rect = null) {
     return page.evaluate((rect) => {
         const canvas = document.getElementById("Picture1");
-        if (typeof rect === "number") {
-            const view = zeltorPage.shown();
-            const sizes = [[41, 51], [5, 11]];
-            const [w, h] = sizes[Math.min(rect, 1)] || sizes[0];
-            rect = [view[3 + 3 * rect], view[4 + 3 * rect], w, h];
+        const view = zeltorPage.shown();
+        const layers = zeltorPage.design().layers.filter((layer) => layer.picture);
+        const sprites = Object.fromEntries(layers.map((layer, i) => [layer.name,
+            { visible: view[2 + 3 * i] === 1, left: view[3 + 3 * i], top: view[4 + 3 * i] }]));
+        if (typeof rect === "string") {
+            const layer = layers.find((l) => l.name === rect);
+            rect = [sprites[rect].left, sprites[rect].top, layer.width, layer.height];
         }
         const scale = canvas.width / parseFloat(canvas.style.width);
         const [x, y, w, h] = rect
@@ -93,16 +97,8 @@ async function painted(page, rect = null) {
             const key = `${data[i]},${data[i + 1]},${data[i + 2]}`;
             colours[key] = (colours[key] || 0) + 1;
         }
-        return { view: zeltorPage.shown(), colours, width: canvas.width, height: canvas.height, scale };
+        return { view, sprites, colours, width: canvas.width, height: canvas.height, scale };
     }, rect);
-}
-
-// The sprites of a painted view by name, each { visible, left, top } in CSS pixels.
-const kSpriteNames = ["ship", "beem", "enemy0", "enemy1", "enemy2", "enemy3", "enemy4", "enemyBom", "shipBom"];
-function sprites(view) {
-    const names = kSpriteNames;
-    return Object.fromEntries(names.map((name, i) => [name,
-        { visible: view[2 + 3 * i] === 1, left: view[3 + 3 * i], top: view[4 + 3 * i] }]));
 }
 
 // A game under way: once the last one is over (the wandering enemies may crash the ship three
@@ -114,4 +110,4 @@ async function inGame(page) {
     await until("a new game", async () => !(await state(page)).GameoverFlag);
 }
 
-module.exports = { kSpriteNames, inGame, open, serve, state, painted, sprites, until, webBuild };
+module.exports = { inGame, open, serve, state, painted, until, webBuild };

@@ -15,9 +15,12 @@ function readFrame(palette) {
     const canvas = document.getElementById("Picture1");
     const scale = canvas.width / parseFloat(canvas.style.width);
     const view = zeltorPage.shown();
-    const [left, top] = [view[3], view[4]];
-    const x0 = Math.round(left * scale), x1 = Math.round((left + 41) * scale);
-    const y0 = Math.round(top * scale), y1 = Math.round((top + 51) * scale);
+    const layers = zeltorPage.design().layers.filter((layer) => layer.picture);
+    const at = (name) => 2 + 3 * layers.findIndex((layer) => layer.name === name);
+    const ship = layers[(at("imgShip") - 2) / 3];
+    const [left, top] = [view[at("imgShip") + 1], view[at("imgShip") + 2]];
+    const x0 = Math.round(left * scale), x1 = Math.round((left + ship.width) * scale);
+    const y0 = Math.round(top * scale), y1 = Math.round((top + ship.height) * scale);
     const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
     const flat = new Set(palette);
     let blended = 0;
@@ -28,7 +31,7 @@ function readFrame(palette) {
         const x = (i / 4) % canvas.width, y = Math.floor(i / 4 / canvas.width);
         if (colour === "0,255,0" && (x < x0 || x >= x1 || y < y0 || y >= y1)) ++strayGreen;
     }
-    return { width: canvas.width, height: canvas.height, blended, strayGreen, shipBom: view[2 + 3 * 8] === 1, left };
+    return { width: canvas.width, height: canvas.height, blended, strayGreen, shipBom: view[at("imgShipBom")] === 1, left };
 }
 
 for (const ratio of [1.25, 1.5]) test(`sharp and clean at a ratio of ${ratio}`, { timeout: 300_000 }, async () => {

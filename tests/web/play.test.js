@@ -6,7 +6,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { open, painted, sprites, state } = require("./page.js");
+const { open, painted, state } = require("./page.js");
 
 // Every picture is drawn in these flat colours, and the notice in pure red: a pixel of any other
 // colour is a blend of neighbours.
@@ -72,7 +72,7 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
         assert.equal(first.width, 810, "the field's backing store is at device resolution");
         assert.equal(first.height, 810);
         for (const colour of Object.keys(first.colours)) assert.ok(kPalette.has(colour), `blended pixel ${colour}`);
-        assert.deepEqual(sprites(first.view).ship, { visible: true, left: 192, top: 336 });
+        assert.deepEqual(first.sprites.imgShip, { visible: true, left: 192, top: 336 });
 
         await page.keyboard.press("KeyS");
         await during(page, "game after S", async () => !(await state(page)).GameoverFlag);
@@ -81,7 +81,7 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
         assert.equal(await steerToBound(page, "ArrowLeft", "Left"), 80);
         const left = await painted(page, [0, 0, 60, 405]);
         assert.ok(left.colours["0,255,0"] > 0, "the ship is painted at the left bound");
-        assert.equal(sprites(left.view).ship.left, 5);
+        assert.equal(left.sprites.imgShip.left, 5);
         assert.equal(await steerToBound(page, "ArrowRight", "Left"), 5280);
         assert.equal(await steerToBound(page, "ArrowDown", "Top"), 5240);
         assert.equal(await steerToBound(page, "ArrowUp", "Top"), 40);
@@ -92,11 +92,11 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
         await during(page, "beam in the canvas pixels", async () => {
             await inGame(page);
             if (!(await state(page)).BeemFlag) await page.keyboard.press("Space");
-            const shot = await painted(page, 1);
-            const beem = sprites(shot.view).beem;
+            const shot = await painted(page, "imgBeem");
+            const beem = shot.sprites.imgBeem;
             if (!beem.visible) return false;
-            const others = Object.entries(sprites(shot.view)).filter(([name, s]) =>
-                name !== "ship" && name !== "beem" && s.visible &&
+            const others = Object.entries(shot.sprites).filter(([name, s]) =>
+                name !== "imgShip" && name !== "imgBeem" && s.visible &&
                 Math.abs(s.left - beem.left) < 45 && Math.abs(s.top - beem.top) < 55);
             if (others.length) return false;
             return shot.colours["255,0,0"] === 30 * 4 && shot.colours["255,255,255"] === 25 * 4;

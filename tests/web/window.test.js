@@ -1,5 +1,5 @@
 // The page is the window: titled "Zeltor", every control a real page element at its stored place,
-// the focus going round them in the stored tab order, keys by their place on the keyboard, the
+// the focus going round them in the stored tab order, keys read as on the desktop, the
 // arrows and Space neither scrolling the page nor moving the focus, held keys let go when the
 // page loses the focus, and CLOSE ending the game with an offer to start it again.
 "use strict";
@@ -102,6 +102,51 @@ test("the window's controls, focus and keys", { timeout: 300_000 }, async () => 
         for (const type of ["keyDown", "keyUp"])
             await cdp.send("Input.dispatchKeyEvent", { type, code: "KeyS", key: "ы", text: type === "keyDown" ? "ы" : undefined, windowsVirtualKeyCode: 0x53 });
         await until("a game after S on another layout", async () => !(await state(page)).GameoverFlag);
+    } finally {
+        await close();
+    }
+});
+
+// Keys read as the desktop reads them (the cases of UiVirtualKeyMap): a Latin letter or digit by
+// the layout's symbol wherever its key lies, any other key by its place; the key labelled S on a
+// Dvorak layout (the US semicolon's place) is S, as it once was not in the page.
+test("keys read by the layout's letter first, then by their place", { timeout: 300_000 }, async () => {
+    const { page, close } = await open();
+    try {
+        const cases = [
+            // [key, code, on the number pad, virtual key or null]
+            ["s", "KeyS", false, 83],
+            ["S", "KeyS", false, 83],          // Shift or Caps Lock
+            ["s", "Semicolon", false, 83],     // Dvorak's S
+            ["o", "KeyS", false, 79],          // Dvorak's O on the S place
+            ["a", "KeyQ", false, 65],          // AZERTY's A
+            ["ы", "KeyS", false, 83],          // Russian, on the S place
+            ["σ", "KeyS", false, 83],          // Greek
+            ["й", "KeyQ", false, 81],          // the first letter key
+            ["ь", "KeyM", false, 77],          // the last
+            ["&", "Digit1", false, 49],        // French digit keys
+            ["é", "Digit2", false, 50],
+            ["!", "Digit1", false, 49],        // Shift+1 of a US layout
+            ["ж", "Semicolon", false, null],   // no letter key of its own
+            ["5", "Numpad5", true, 0x65],      // the number pad's own code
+            ["ArrowLeft", "ArrowLeft", false, 37],
+            [" ", "Space", false, 32],
+            ["Escape", "Escape", false, 27],
+            ["Delete", "Delete", false, 46],
+            ["F12", "F12", false, 123],
+            ["Enter", "NumpadEnter", true, 13],
+            ["Shift", "ShiftRight", false, 16],
+        ];
+        const cdp = await page.context().newCDPSession(page);
+        const before = (await page.evaluate(() => zeltorPage.recording())).split("\n").length;
+        for (const [key, code, isKeypad] of cases)
+            for (const type of ["rawKeyDown", "keyUp"])
+                await cdp.send("Input.dispatchKeyEvent", { type, key, code, isKeypad });
+        const lines = (await page.evaluate(() => zeltorPage.recording())).split("\n").slice(before - 1);
+        const downs = lines.filter((line) => line.startsWith("keydown ")).map((line) => Number(line.slice(8)));
+        assert.deepEqual(downs, cases.map((c) => c[3]).filter((code) => code !== null));
+        // And a game started by Dvorak's S.
+        await until("a game after Dvorak's S", async () => !(await state(page)).GameoverFlag);
     } finally {
         await close();
     }
