@@ -12,7 +12,7 @@ WERROR ?=
 PACKAGES := cmake ninja-build g++ pkg-config \
 	qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	fonts-ipafont-gothic fonts-liberation \
+	fonts-ipafont-gothic fonts-liberation fonts-dejavu-core \
 	xvfb xauth xdotool x11-utils imagemagick weston qt6-wayland \
 	dbus-daemon at-spi2-core python3-dbus \
 	dpkg-dev file appstream desktop-file-utils lintian man-db \

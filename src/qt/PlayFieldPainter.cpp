@@ -92,7 +92,8 @@ const PlayFieldPainter::AtRatio& PlayFieldPainter::atRatio(qreal ratio,
 }
 
 QFont PlayFieldPainter::noticeFont(const QString& caption, qreal ratio) const {
-    const QSize label = pixelRect(design::lblGameover.place).size();
+    // Drawn into a picture of its own, from that picture's top left.
+    const QRect label(QPoint(0, 0), pixelRect(design::lblGameover.place).size());
     return ZeltorFonts::fitted(notice_, {{caption, label, kNoticeFlags}}, ratio);
 }
 

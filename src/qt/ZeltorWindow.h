@@ -66,6 +66,10 @@ public:
     // The whole state as one line of JSON, as the scenario runner's dump prints it.
     std::string stateJson() const;
 
+    // The font of the score column on a screen of that device pixel ratio: the score font, sized
+    // down where a stand-in face would spill out of a label.
+    QFont scoreFont(qreal ratio) const;
+
 protected:
     // The frame's close button: the window goes at once, and no rule runs.
     void closeEvent(QCloseEvent* event) override;
