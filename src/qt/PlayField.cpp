@@ -7,8 +7,10 @@
 #include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <utility>
+#include <vector>
 
 namespace zeltor {
 
@@ -20,12 +22,16 @@ PlayField::PlayField(const ZeltorForm& form, QWidget* parent, SpritePictures pic
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// One request for the whole frame: Qt would merge the rectangles anyway, at a cost for each.
 void PlayField::sync() {
+    const std::vector<QRect>& changes = damage_.changes(form_);
+    if (changes.empty()) return;
     const QPoint origin = contentsRect().topLeft();
-    const QPoint inWindow = mapTo(window(), origin);
     const DeviceGrid grid = DeviceGrid::at(devicePixelRatioF());
-    for (const QRect& rect : damage_.changes(form_))
-        update(grid.cover(rect.translated(inWindow)).translated(-inWindow + origin));
+    QRegion region;
+    for (const QRect& rect : changes)
+        region += grid.cover(rect).translated(origin);
+    update(region);
 }
 
 void PlayField::paintEvent(QPaintEvent* event) {
