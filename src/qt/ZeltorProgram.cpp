@@ -3,6 +3,7 @@
 #include "qt/EndSignals.h"
 #include "qt/RecordingFile.h"
 #include "qt/SpritePictures.h"
+#include "qt/StandardStream.h"
 #include "qt/ZeltorWindow.h"
 #include "script/Quoted.h"
 #include "script/RecordingReader.h"
@@ -16,7 +17,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -43,9 +43,10 @@ std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& pa
     while (pipe.read(piece, sizeof piece) || pipe.gcount() > 0) {
         text.append(piece, static_cast<std::size_t>(pipe.gcount()));
         if (static_cast<std::streamsize>(text.size()) > kLongestPipedRecording) {
-            std::cerr << "zeltor: cannot replay " << script::printable(path.toStdString())
-                      << ": a recording read from a pipe may hold "
-                      << (kLongestPipedRecording >> 20) << " MiB at most\n";
+            standardError() << "zeltor: cannot replay " << script::printable(path.toStdString())
+                            << ": a recording read from a pipe may hold "
+                            << static_cast<long long>(kLongestPipedRecording >> 20)
+                            << " MiB at most\n";
             return nullptr;
         }
     }
@@ -59,8 +60,8 @@ bool openReplay(const QString& path, Launch& launch) {
     const std::string name = QFile::encodeName(path).toStdString();
     auto file = std::make_unique<std::ifstream>();
     if (!script::openScript(*file, name)) {
-        std::cerr << "zeltor: cannot open " << script::printable(name) << ": "
-                  << std::strerror(errno) << '\n';
+        standardError() << "zeltor: cannot open " << script::printable(name) << ": "
+                        << std::strerror(errno) << '\n';
         return false;
     }
     if (file->tellg() == std::streampos(-1)) {
@@ -73,7 +74,7 @@ bool openReplay(const QString& path, Launch& launch) {
         launch.seed = script::checkRecording(*launch.replay);
     } catch (const script::ScriptError& error) {
         // The scenario runner's own words for the same script.
-        std::cerr << "zeltor: " << script::printable(error.in(path.toStdString())) << '\n';
+        standardError() << "zeltor: " << script::printable(error.in(path.toStdString())) << '\n';
         return false;
     }
     launch.replay->clear();
@@ -91,7 +92,7 @@ std::optional<Launch> prepareLaunch(const LaunchOptions& options) {
     if (!options.recordTo.isEmpty()) {
         if (const std::optional<QString> refused =
                 RecordingFile::refusal(options.recordTo, options.force)) {
-            std::cerr << "zeltor: " << refused->toStdString() << '\n';
+            standardError() << "zeltor: " << refused->toStdString() << '\n';
             return std::nullopt;
         }
     }
@@ -104,7 +105,7 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
     try {
         pictures = SpritePictures::load(pictureFolder);
     } catch (const MissingPicture& missing) {
-        std::cerr << "zeltor: " << script::printable(missing.what()) << '\n';
+        standardError() << "zeltor: " << script::printable(missing.what()) << '\n';
         return kBadPicture;
     }
     std::unique_ptr<RecordingFile> recording;
@@ -112,7 +113,7 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
         QString error;
         recording = RecordingFile::open(options.recordTo, options.force, error);
         if (!recording) {
-            std::cerr << "zeltor: " << error.toStdString() << '\n';
+            standardError() << "zeltor: " << error.toStdString() << '\n';
             return kBadRecording;
         }
     }
@@ -128,20 +129,22 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
         window.replay(std::move(launch.replay), [&outputFailed](const std::string& state) {
             if (outputFailed) return;
             errno = 0;
-            std::cout << state << '\n' << std::flush;
-            if (std::cout) return;
+            standardOutput() << state << '\n';
+            standardOutput().flush();
+            if (standardOutput()) return;
             const int error = errno;
             outputFailed = true;
-            std::cerr << "zeltor: cannot write standard output";
-            if (error != 0) std::cerr << ": " << std::strerror(error);
-            std::cerr << '\n' << std::flush;
+            standardError() << "zeltor: cannot write standard output";
+            if (error != 0) standardError() << ": " << std::strerror(error);
+            standardError() << '\n';
+            standardError().flush();
             QCoreApplication::exit(kCannotWrite);
         });
         // Read again, the recording may have changed since it was checked: refused there.
         const std::string path = options.replayFrom.toStdString();
         QObject::connect(window.replayDrive(), &ReplayDrive::failed,
                          [path](quint64 line, const QString& message) {
-                             std::cerr
+                             standardError()
                                  << "zeltor: "
                                  << script::printable(
                                         script::ScriptError(line, message.toStdString()).in(path))
