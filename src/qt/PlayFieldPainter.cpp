@@ -68,7 +68,7 @@ void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form) const {
 void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form,
                              const QRegion& region) const {
     const qreal ratio = painter.device()->devicePixelRatio();
-    const AtRatio& at = atRatio(ratio, form.lblGameover.Caption);
+    const AtRatio& at = atRatio(ratio, form.lblGameover.Visible, form.lblGameover.Caption);
     const PlayFieldLayers layers = playFieldLayers(form);
     painter.save();
     // From here on the painter's units are device pixels, its origin on the device pixel nearest
@@ -119,7 +119,8 @@ void PlayFieldPainter::paintArea(QPainter& painter, const PlayFieldLayers& layer
 }
 
 // Compares the caption without copying it, so that a paint allocates nothing.
-const PlayFieldPainter::AtRatio& PlayFieldPainter::atRatio(qreal ratio,
+// "GAME OVER" is drawn when it first shows, not at start: most of a run never needs it.
+const PlayFieldPainter::AtRatio& PlayFieldPainter::atRatio(qreal ratio, bool withNotice,
                                                            const std::string& caption) const {
     if (scaled_.ratio != ratio) {
         scaled_.ratio = ratio;
@@ -134,7 +135,7 @@ const PlayFieldPainter::AtRatio& PlayFieldPainter::atRatio(qreal ratio,
             scaled_.stars.push_back({onDevice(star.place, ratio), star.colour});
         scaled_.notice = QImage(); // made again below, at the new ratio
     }
-    if (scaled_.notice.isNull() || scaled_.caption != caption) {
+    if (withNotice && (scaled_.notice.isNull() || scaled_.caption != caption)) {
         scaled_.notice = noticePicture(QString::fromStdString(caption), ratio);
         scaled_.caption = caption;
     }

@@ -60,7 +60,7 @@ private:
         QImage notice;
     };
 
-    const AtRatio& atRatio(qreal ratio, const std::string& caption) const;
+    const AtRatio& atRatio(qreal ratio, bool withNotice, const std::string& caption) const;
     QImage noticePicture(const QString& caption, qreal ratio) const;
     static void paintArea(QPainter& painter, const PlayFieldLayers& layers, const QRect& area,
                           const AtRatio& at, QRgb sky);
