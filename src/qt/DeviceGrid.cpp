@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace zeltor {
 
@@ -21,6 +22,16 @@ DeviceGrid DeviceGrid::at(qreal ratio) {
 
 QRect DeviceGrid::cover(const QRect& rect) const {
     return rect.adjusted(-margin_, -margin_, margin_, margin_);
+}
+
+QRegion DeviceGrid::cover(const std::vector<QRect>& rects) const {
+    QRegion region;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        QRect rect = cover(rects[i]);
+        if (i + 1 < rects.size() && rect.intersects(cover(rects[i + 1]))) rect |= cover(rects[++i]);
+        region += rect;
+    }
+    return region;
 }
 
 } // namespace zeltor

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
 #include <QtGlobal>
+
+#include <vector>
 
 namespace zeltor {
 
@@ -17,6 +20,10 @@ public:
 
     // `rect`, in the window's logical pixels, with `margin()` more on each side.
     QRect cover(const QRect& rect) const;
+    // The rectangles of a frame's changes so covered, as one region. Two that follow each other
+    // and overlap (a sprite's old and new places) go as one rectangle around both: a region of
+    // overlapping rectangles falls apart into many bands, each repainted on its own.
+    QRegion cover(const std::vector<QRect>& rects) const;
 
     // Two logical pixels at a fractional ratio of 1 or more (two device pixels or more, beyond
     // the two halves and the one of rounding); none at a whole ratio.

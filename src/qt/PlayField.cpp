@@ -26,12 +26,7 @@ PlayField::PlayField(const ZeltorForm& form, QWidget* parent, SpritePictures pic
 void PlayField::sync() {
     const std::vector<QRect>& changes = damage_.changes(form_);
     if (changes.empty()) return;
-    const QPoint origin = contentsRect().topLeft();
-    const DeviceGrid grid = DeviceGrid::at(devicePixelRatioF());
-    QRegion region;
-    for (const QRect& rect : changes)
-        region += grid.cover(rect).translated(origin);
-    update(region);
+    update(DeviceGrid::at(devicePixelRatioF()).cover(changes).translated(contentsRect().topLeft()));
 }
 
 void PlayField::paintEvent(QPaintEvent* event) {

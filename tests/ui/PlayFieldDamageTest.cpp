@@ -209,10 +209,7 @@ TEST(UiPlayFieldDamage, PartialRepaintsShowTheWholePaintAtEveryRatio) {
                                -600.0F, 6300.0F);
             }
             form.lblGameover.Visible = random() % 5 == 0;
-            QRegion region;
-            for (const QRect& rect : damage.changes(form))
-                region += grid.cover(rect).translated(FieldOnDevice::kInner);
-            field.repaint(region);
+            field.repaint(grid.cover(damage.changes(form)).translated(FieldOnDevice::kInner));
             ASSERT_EQ(field.strayPixels(), 0) << "frame " << frame;
         }
     }
