@@ -10,7 +10,9 @@
 #include <QRegion>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 namespace zeltor {
@@ -49,15 +51,32 @@ PlayFieldPainter::PlayFieldPainter(SpritePictures pictures)
     const QImage starfield = pictures_.starfield.convertToFormat(QImage::Format_RGB32);
     pictures_.starfield = QImage();
     sky_ = starfield.isNull() ? qRgb(0, 0, 0) : starfield.pixel(0, 0);
+    // Each row's runs of one colour, a run going on downwards while the row below has the same
+    // one: a round star is then three rectangles, not four rows.
+    std::vector<std::size_t> open; // the stars that reached the row above
     for (int y = 0; y < starfield.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(starfield.constScanLine(y));
+        std::vector<std::size_t> reaching;
         for (int x = 0; x < starfield.width();) {
             int end = x + 1;
             while (end < starfield.width() && row[end] == row[x])
                 ++end;
-            if (row[x] != sky_) stars_.push_back({QRect(x, y, end - x, 1), row[x]});
+            if (row[x] != sky_) {
+                const QRect run(x, y, end - x, 1);
+                std::size_t star = stars_.size();
+                for (const std::size_t above : open)
+                    if (stars_[above].colour == row[x] && stars_[above].place.left() == x &&
+                        stars_[above].place.width() == run.width())
+                        star = above;
+                if (star == stars_.size())
+                    stars_.push_back({run, row[x]});
+                else
+                    stars_[star].place.setBottom(y);
+                reaching.push_back(star);
+            }
             x = end;
         }
+        open = std::move(reaching);
     }
 }
 
@@ -104,8 +123,17 @@ void PlayFieldPainter::paintArea(QPainter& painter, const PlayFieldLayers& layer
                                  const QRect& area, const AtRatio& at, QRgb sky) {
     painter.setClipRect(area);
     painter.fillRect(area, QColor(sky));
-    for (const Star& star : at.stars)
-        if (star.place.intersects(area)) painter.fillRect(star.place, QColor(star.colour));
+    // The stars by their top rows: only those from the tallest star's height above the area down
+    // to its bottom can reach it.
+    const auto first =
+        std::lower_bound(at.stars.begin(), at.stars.end(), area.top() - at.tallestStar,
+                         [](const Star& star, int top) { return star.place.top() < top; });
+    for (auto star = first; star != at.stars.end() && star->place.top() <= area.bottom(); ++star) {
+        const QRect& place = star->place;
+        if (place.bottom() >= area.top() && place.right() >= area.left() &&
+            place.left() <= area.right())
+            painter.fillRect(place, QColor(star->colour));
+    }
 
     // Back to front, each picture opaque at its own size: over a star or another sprite the
     // whole rectangle hides what lies beneath. "GAME OVER" shows only its letters, the label's
@@ -131,8 +159,12 @@ const PlayFieldPainter::AtRatio& PlayFieldPainter::atRatio(qreal ratio, bool wit
                             scaledTo(ratio, pictures_.enemyBom),
                             scaledTo(ratio, pictures_.beem)};
         scaled_.stars.clear();
-        for (const Star& star : stars_)
+        scaled_.tallestStar = 0;
+        for (const Star& star : stars_) {
             scaled_.stars.push_back({onDevice(star.place, ratio), star.colour});
+            scaled_.tallestStar =
+                std::max(scaled_.tallestStar, scaled_.stars.back().place.height());
+        }
         scaled_.notice = QImage(); // made again below, at the new ratio
     }
     if (withNotice && (scaled_.notice.isNull() || scaled_.caption != caption)) {

@@ -55,7 +55,9 @@ private:
     struct AtRatio {
         qreal ratio = 0;
         SpritePictures pictures;
+        // By their top rows, as the starfield is read.
         std::vector<Star> stars;
+        int tallestStar = 0;
         std::string caption;
         QImage notice;
     };
