@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 
 namespace zeltor {
 
@@ -26,11 +25,8 @@ QRect DeviceGrid::cover(const QRect& rect) const {
 
 QRegion DeviceGrid::cover(const std::vector<QRect>& rects) const {
     QRegion region;
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        QRect rect = cover(rects[i]);
-        if (i + 1 < rects.size() && rect.intersects(cover(rects[i + 1]))) rect |= cover(rects[++i]);
-        region += rect;
-    }
+    for (const QRect& rect : rects)
+        region += cover(rect);
     return region;
 }
 

@@ -20,9 +20,9 @@ public:
 
     // `rect`, in the window's logical pixels, with `margin()` more on each side.
     QRect cover(const QRect& rect) const;
-    // The rectangles of a frame's changes so covered, as one region. Two that follow each other
-    // and overlap (a sprite's old and new places) go as one rectangle around both: a region of
-    // overlapping rectangles falls apart into many bands, each repainted on its own.
+    // The rectangles of a frame's changes so covered, as one region. Not the rectangle around a
+    // sprite's old and new places, which paints fewer bands but sends more bytes to the X server
+    // (bench/README.md).
     QRegion cover(const std::vector<QRect>& rects) const;
 
     // Two logical pixels at a fractional ratio of 1 or more (two device pixels or more, beyond
