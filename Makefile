@@ -18,6 +18,7 @@ RUN_PACKAGES := cmake ninja-build g++ pkg-config \
 # What the tests, the benchmarks, the checks and the package need besides.
 TEST_PACKAGES := libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
+	fonts-dejavu-core \
 	xvfb xauth xdotool x11-utils imagemagick weston qt6-wayland \
 	dbus-daemon at-spi2-core python3-dbus \
 	dpkg-dev file appstream desktop-file-utils lintian man-db \

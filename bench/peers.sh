@@ -19,9 +19,9 @@
 # from a key press to the pixels, beside the model of a wait for the next tick plus the paint.
 #   bench/peers.sh [BUILD]     default build-bench
 #   ROUNDS (3), SPAN (20, seconds) and PROGRAMS (all, by the names below) set the runs;
-#   PRESSES (300) those of bench/latency.sh, which takes ROUNDS too. BESIDE names a zeltor of
-#   another build (the one before a change, say) to measure beside this one in the same rounds,
-#   as the programs beside-playing and beside-stopped.
+#   PRESSES (300) those of bench/latency.sh, which takes ROUNDS too;
+#   BEFORE, another build's tree, runs its zeltor beside this one's as before-playing,
+#   before-stopped and before-ratio2 (a change measured beside what it changed, in one run).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/lib.sh"
@@ -48,9 +48,10 @@ fi
 command_of() {
     case $1 in
     zeltor-playing | zeltor-stopped) echo "$build/zeltor" ;;
-    beside-playing | beside-stopped) echo "${BESIDE:?set BESIDE to the other zeltor}" ;;
     zeltor-ratio2) echo "env QT_SCALE_FACTOR=2 $build/zeltor" ;;
     zeltor-noshm) echo "env QT_XCB_NO_MITSHM=1 $build/zeltor" ;;
+    before-playing | before-stopped) echo "${BEFORE:?set BEFORE to another build}/zeltor" ;;
+    before-ratio2) echo "env QT_SCALE_FACTOR=2 ${BEFORE:?set BEFORE to another build}/zeltor" ;;
     xgalaga) echo "/usr/games/xgalaga -window -nosound -keyboard" ;;
     kspaceduel) echo "/usr/games/kspaceduel" ;;
     floor) echo "$build/bench/zeltor-floor" ;;
@@ -67,7 +68,7 @@ command_of() {
 }
 start_key_of() {
     case $1 in
-    zeltor-playing | beside-playing | zeltor-ratio2 | zeltor-noshm | floor) echo s ;;
+    zeltor-playing | zeltor-ratio2 | zeltor-noshm | before-playing | before-ratio2 | floor) echo s ;;
     xgalaga) echo k ;;
     kspaceduel) echo space ;;
     *) echo "" ;;
@@ -77,10 +78,11 @@ label_of() {
     case $1 in
     zeltor-playing) echo "Zeltor playing" ;;
     zeltor-stopped) echo "Zeltor stopped" ;;
-    beside-playing) echo "BESIDE playing: ${BESIDE:-}" ;;
-    beside-stopped) echo "BESIDE stopped" ;;
     zeltor-ratio2) echo "Zeltor playing at QT_SCALE_FACTOR=2" ;;
     zeltor-noshm) echo "Zeltor playing, QT_XCB_NO_MITSHM=1" ;;
+    before-playing) echo "Zeltor playing, the BEFORE build" ;;
+    before-stopped) echo "Zeltor stopped, the BEFORE build" ;;
+    before-ratio2) echo "Zeltor playing at QT_SCALE_FACTOR=2, the BEFORE build" ;;
     xgalaga) echo "xgalaga (Xlib, Debian)" ;;
     kspaceduel) echo "kspaceduel (KDE, Debian)" ;;
     floor) echo "the floor: zeltor-floor, plain xcb, one sprite per 64 Hz tick through a pixmap" ;;
@@ -215,7 +217,8 @@ echo "| program | own + X (% of a core) | ÷ xgalaga | ÷ floor | ÷ ratio 1 | w
 echo "|---|---|---|---|---|---|---|---|---|"
 for name in $programs; do
     base=${name%-ratio2}
-    [ "$base" != zeltor ] || base=zeltor-playing
+    [ "$base" != zeltor ] || base="zeltor-playing"
+    [ "$base" != before ] || base="before-playing"
     [ "$base" != "$name" ] || base=""
     awk -v n="$name" -v b="$base" -v label="$(label_of "$name")" '
         function med(a, k,   i, j, t) {

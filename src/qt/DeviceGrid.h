@@ -1,34 +1,37 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
 #include <QtGlobal>
+
+#include <vector>
 
 namespace zeltor {
 
 // Where a window's logical pixels meet its device pixels. At a whole device pixel ratio every
-// logical edge is a device pixel edge. At a fractional one (1.25, 1.5, 1.75) an edge may fall
-// inside a device pixel, and Qt rounds the place and the size of each rectangle of a repaint
-// region on its own: two rectangles that meet in logical pixels may leave a row of device
-// pixels between them that neither repaints, and a picture placed at an edge may reach a
-// device pixel beyond it. A repaint given in rectangles from `cover` has neither fault.
+// logical edge is a device pixel edge. At a fractional one an edge may fall inside a device
+// pixel: the play field places each picture on the device pixel nearest its logical place (half
+// a device pixel off at most) at its own device size (as much again), and Qt rounds each edge of
+// a repaint to the nearest device pixel (half a pixel more). A repaint given in rectangles from
+// `cover` reaches every device pixel the painter touches for what changed, at any ratio.
 class DeviceGrid {
 public:
     static DeviceGrid at(qreal ratio);
 
-    // The smallest rectangle, in the window's logical pixels, that holds `rect` with `margin()`
-    // more on each side and whose edges all lie on device pixel edges.
+    // `rect`, in the window's logical pixels, with `margin()` more on each side.
     QRect cover(const QRect& rect) const;
+    // The rectangles of a frame's changes so covered, as one region. Not the rectangle around a
+    // sprite's old and new places, which paints fewer bands but sends more bytes to the X server
+    // (bench/README.md).
+    QRegion cover(const std::vector<QRect>& rects) const;
 
-    // How many logical pixels span a whole number of device pixels: 1 at a whole ratio, 4 at
-    // 1.25 and 1.75, 2 at 1.5. 1 where no small number does, with the margin alone then.
-    int step() const { return step_; }
-    // One device pixel or more, in logical pixels; none at a whole ratio.
+    // Two logical pixels at a fractional ratio of 1 or more (two device pixels or more, beyond
+    // the two halves and the one of rounding); none at a whole ratio.
     int margin() const { return margin_; }
 
 private:
-    DeviceGrid(int step, int margin) : step_(step), margin_(margin) {}
+    explicit DeviceGrid(int margin) : margin_(margin) {}
 
-    int step_;
     int margin_;
 };
 

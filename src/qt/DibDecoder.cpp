@@ -35,10 +35,9 @@ qsizetype rowBytes(qsizetype width, int bits) {
 }
 
 // The palette index of pixel x in a row of `bits`-bit pixels.
-std::uint32_t indexAt(const Bytes& bytes, qsizetype row, qsizetype x, int bits) {
+std::uint32_t indexAt(const std::uint8_t* row, qsizetype x, int bits) {
     const qsizetype bit = x * bits;
-    const std::uint32_t byte = bytes.u8(row + bit / 8);
-    return (byte >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+    return (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
 }
 
 // The bitmap whose info header starts at `header`: `height` rows of colour pixels (and after
@@ -75,17 +74,28 @@ QImage decodeDib(const Bytes& bytes, qsizetype header, qsizetype pixels, bool wi
     }
     QImage image(width, height, withMask ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull()) return {};
-    // Bottom-up: the file's first row is the picture's last.
+    // Bottom-up: the file's first row is the picture's last. Each row is read in place, its
+    // bounds checked above.
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.view().data());
     for (std::int32_t y = 0; y < height; ++y) {
-        const qsizetype row = pixels + stride * (height - 1 - y);
-        const qsizetype maskRow = mask + maskStride * (height - 1 - y);
+        const std::uint8_t* row = data + pixels + stride * (height - 1 - y);
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (std::int32_t x = 0; x < width; ++x) {
-            const std::uint32_t index = indexAt(bytes, row, x, bits);
-            if (index >= colours) return {};
-            line[x] = colourOf[index];
-            if (withMask && indexAt(bytes, maskRow, x, 1) != 0) line[x] = qRgba(0, 0, 0, 0);
+        if (bits == 8) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                if (row[x] >= colours) return {};
+                line[x] = colourOf[row[x]];
+            }
+        } else {
+            for (std::int32_t x = 0; x < width; ++x) {
+                const std::uint32_t index = indexAt(row, x, bits);
+                if (index >= colours) return {};
+                line[x] = colourOf[index];
+            }
         }
+        if (!withMask) continue;
+        const std::uint8_t* maskRow = data + mask + maskStride * (height - 1 - y);
+        for (std::int32_t x = 0; x < width; ++x)
+            if (indexAt(maskRow, x, 1) != 0) line[x] = qRgba(0, 0, 0, 0);
     }
     return image;
 }

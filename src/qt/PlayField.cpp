@@ -7,8 +7,10 @@
 #include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <utility>
+#include <vector>
 
 namespace zeltor {
 
@@ -20,12 +22,11 @@ PlayField::PlayField(const ZeltorForm& form, QWidget* parent, SpritePictures pic
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// One request for the whole frame: Qt would merge the rectangles anyway, at a cost for each.
 void PlayField::sync() {
-    const QPoint origin = contentsRect().topLeft();
-    const QPoint inWindow = mapTo(window(), origin);
-    const DeviceGrid grid = DeviceGrid::at(devicePixelRatioF());
-    for (const QRect& rect : damage_.changes(form_))
-        update(grid.cover(rect.translated(inWindow)).translated(-inWindow + origin));
+    const std::vector<QRect>& changes = damage_.changes(form_);
+    if (changes.empty()) return;
+    update(DeviceGrid::at(devicePixelRatioF()).cover(changes).translated(contentsRect().topLeft()));
 }
 
 void PlayField::paintEvent(QPaintEvent* event) {

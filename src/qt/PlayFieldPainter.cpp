@@ -8,7 +8,11 @@
 
 #include <QPainter>
 #include <QRegion>
+#include <QTransform>
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <utility>
 
 namespace zeltor {
@@ -19,20 +23,62 @@ const QColor kGameoverRed(255, 0, 0);
 // Left-aligned at the top of the label, on one line.
 constexpr int kNoticeFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
 
-// Each picture pixel becomes a block of device pixels, never a blend of its neighbours.
+// Each picture pixel becomes a block of device pixels, never a blend of its neighbours. Kept
+// at a device pixel ratio of 1: the painter places it in device pixels.
 QImage scaledTo(qreal ratio, const QImage& picture) {
     if (ratio == 1) return picture;
-    QImage scaled =
-        picture.scaled(qRound(picture.width() * ratio), qRound(picture.height() * ratio),
-                       Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    scaled.setDevicePixelRatio(ratio);
-    return scaled;
+    return picture.scaled(qRound(picture.width() * ratio), qRound(picture.height() * ratio),
+                          Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// A logical place in the device pixels the painter paints in.
+QPoint onDevice(QPoint place, qreal ratio) {
+    return {qRound(place.x() * ratio), qRound(place.y() * ratio)};
+}
+
+// A logical rectangle in device pixels, each edge on the device pixel edge nearest it, so that
+// two rectangles that meet still meet.
+QRect onDevice(const QRect& rect, qreal ratio) {
+    const QPoint topLeft = onDevice(rect.topLeft(), ratio);
+    const QPoint end = onDevice(rect.topLeft() + QPoint(rect.width(), rect.height()), ratio);
+    return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
 }
 
 } // namespace
 
 PlayFieldPainter::PlayFieldPainter(SpritePictures pictures)
-    : pictures_(std::move(pictures)), notice_(ZeltorFonts::notice()) {}
+    : pictures_(std::move(pictures)), notice_(ZeltorFonts::notice()) {
+    const QImage starfield = pictures_.starfield.convertToFormat(QImage::Format_RGB32);
+    pictures_.starfield = QImage();
+    sky_ = starfield.isNull() ? qRgb(0, 0, 0) : starfield.pixel(0, 0);
+    // Each row's runs of one colour, a run going on downwards while the row below has the same
+    // one: a round star is then three rectangles, not four rows.
+    std::vector<std::size_t> open; // the stars that reached the row above
+    for (int y = 0; y < starfield.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(starfield.constScanLine(y));
+        std::vector<std::size_t> reaching;
+        for (int x = 0; x < starfield.width();) {
+            int end = x + 1;
+            while (end < starfield.width() && row[end] == row[x])
+                ++end;
+            if (row[x] != sky_) {
+                const QRect run(x, y, end - x, 1);
+                std::size_t star = stars_.size();
+                for (const std::size_t above : open)
+                    if (stars_[above].colour == row[x] && stars_[above].place.left() == x &&
+                        stars_[above].place.width() == run.width())
+                        star = above;
+                if (star == stars_.size())
+                    stars_.push_back({run, row[x]});
+                else
+                    stars_[star].place.setBottom(y);
+                reaching.push_back(star);
+            }
+            x = end;
+        }
+        open = std::move(reaching);
+    }
+}
 
 void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form) const {
     paint(painter, form, QRegion(innerAreaRect()));
@@ -40,51 +86,88 @@ void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form) const {
 
 void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form,
                              const QRegion& region) const {
-    const AtRatio& at = atRatio(painter.device()->devicePixelRatio(), form.lblGameover.Caption);
+    const qreal ratio = painter.device()->devicePixelRatio();
+    const AtRatio& at = atRatio(ratio, form.lblGameover.Visible, form.lblGameover.Caption);
     const PlayFieldLayers layers = playFieldLayers(form);
     painter.save();
-    // One picture pixel to one pixel block at any device pixel ratio: never blend when scaling.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRect inner = innerAreaRect();
+    // From here on the painter's units are device pixels, its origin on the device pixel nearest
+    // the inner area's top left: every edge a whole device pixel, whatever the ratio.
+    const QTransform logical = painter.worldTransform();
+    const QTransform device = painter.deviceTransform();
+    const QPointF origin = device.map(QPointF(0, 0));
+    const QPoint shift(qRound(origin.x()), qRound(origin.y()));
+    // The inner area's device pixels, as the painter rounds its edges.
+    const QRectF innerMapped = device.mapRect(QRectF(innerAreaRect()));
+    const QRect inner(
+        QPoint(qRound(innerMapped.left()) - shift.x(), qRound(innerMapped.top()) - shift.y()),
+        QPoint(qRound(innerMapped.right()) - shift.x() - 1,
+               qRound(innerMapped.bottom()) - shift.y() - 1));
+    painter.setWorldTransform(QTransform::fromTranslate(shift.x(), shift.y()) * device.inverted() *
+                              logical);
+    // At a whole ratio a rectangle's device pixels are exact; at a fractional one a pixel more
+    // on each side keeps every device pixel Qt may round it to.
+    const int spare = ratio == std::floor(ratio) ? 0 : 1;
     for (const QRect& rect : region) {
-        const QRect area = rect.intersected(inner);
-        if (!area.isEmpty()) paintArea(painter, layers, area, at);
+        const QRect area(
+            QPoint(static_cast<int>(std::floor(rect.left() * ratio)) - spare,
+                   static_cast<int>(std::floor(rect.top() * ratio)) - spare),
+            QPoint(static_cast<int>(std::ceil((rect.right() + 1) * ratio)) - 1 + spare,
+                   static_cast<int>(std::ceil((rect.bottom() + 1) * ratio)) - 1 + spare));
+        const QRect clipped = area.intersected(inner);
+        if (!clipped.isEmpty()) paintArea(painter, layers, clipped, at, sky_);
     }
     painter.restore();
 }
 
 void PlayFieldPainter::paintArea(QPainter& painter, const PlayFieldLayers& layers,
-                                 const QRect& area, const AtRatio& at) {
+                                 const QRect& area, const AtRatio& at, QRgb sky) {
     painter.setClipRect(area);
-    // The starfield's 4 right columns and 3 bottom rows fall outside the inner area. The part
-    // to copy is given in the picture's own pixels, the device's.
-    const qreal ratio = at.ratio;
-    painter.drawImage(
-        QRectF(area), at.pictures.starfield,
-        QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+    painter.fillRect(area, QColor(sky));
+    // The stars by their top rows: only those from the tallest star's height above the area down
+    // to its bottom can reach it.
+    const auto first =
+        std::lower_bound(at.stars.begin(), at.stars.end(), area.top() - at.tallestStar,
+                         [](const Star& star, int top) { return star.place.top() < top; });
+    for (auto star = first; star != at.stars.end() && star->place.top() <= area.bottom(); ++star) {
+        const QRect& place = star->place;
+        if (place.bottom() >= area.top() && place.right() >= area.left() &&
+            place.left() <= area.right())
+            painter.fillRect(place, QColor(star->colour));
+    }
 
     // Back to front, each picture opaque at its own size: over a star or another sprite the
     // whole rectangle hides what lies beneath. "GAME OVER" shows only its letters, the label's
     // background is transparent.
     for (const PlayFieldLayer& layer : layers) {
-        if (!layer.visible || !layer.place.intersects(area)) continue;
-        painter.drawImage(layer.place.topLeft(),
-                          layer.picture ? at.pictures.*layer.picture : at.notice);
+        if (!layer.visible) continue;
+        const QImage& picture = layer.picture ? at.pictures.*layer.picture : at.notice;
+        const QRect place(onDevice(layer.place.topLeft(), at.ratio), picture.size());
+        if (place.intersects(area)) painter.drawImage(place.topLeft(), picture);
     }
 }
 
 // Compares the caption without copying it, so that a paint allocates nothing.
-const PlayFieldPainter::AtRatio& PlayFieldPainter::atRatio(qreal ratio,
+// "GAME OVER" is drawn when it first shows, not at start: most of a run never needs it.
+const PlayFieldPainter::AtRatio& PlayFieldPainter::atRatio(qreal ratio, bool withNotice,
                                                            const std::string& caption) const {
     if (scaled_.ratio != ratio) {
         scaled_.ratio = ratio;
-        scaled_.pictures = {
-            scaledTo(ratio, pictures_.starfield), scaledTo(ratio, pictures_.ship),
-            scaledTo(ratio, pictures_.enemy),     scaledTo(ratio, pictures_.shipBom),
-            scaledTo(ratio, pictures_.enemyBom),  scaledTo(ratio, pictures_.beem)};
+        scaled_.pictures = {QImage(),
+                            scaledTo(ratio, pictures_.ship),
+                            scaledTo(ratio, pictures_.enemy),
+                            scaledTo(ratio, pictures_.shipBom),
+                            scaledTo(ratio, pictures_.enemyBom),
+                            scaledTo(ratio, pictures_.beem)};
+        scaled_.stars.clear();
+        scaled_.tallestStar = 0;
+        for (const Star& star : stars_) {
+            scaled_.stars.push_back({onDevice(star.place, ratio), star.colour});
+            scaled_.tallestStar =
+                std::max(scaled_.tallestStar, scaled_.stars.back().place.height());
+        }
         scaled_.notice = QImage(); // made again below, at the new ratio
     }
-    if (scaled_.notice.isNull() || scaled_.caption != caption) {
+    if (withNotice && (scaled_.notice.isNull() || scaled_.caption != caption)) {
         scaled_.notice = noticePicture(QString::fromStdString(caption), ratio);
         scaled_.caption = caption;
     }
@@ -92,7 +175,8 @@ const PlayFieldPainter::AtRatio& PlayFieldPainter::atRatio(qreal ratio,
 }
 
 QFont PlayFieldPainter::noticeFont(const QString& caption, qreal ratio) const {
-    const QSize label = pixelRect(design::lblGameover.place).size();
+    // Drawn into a picture of its own, from that picture's top left.
+    const QRect label(QPoint(0, 0), pixelRect(design::lblGameover.place).size());
     return ZeltorFonts::fitted(notice_, {{caption, label, kNoticeFlags}}, ratio);
 }
 
@@ -118,6 +202,7 @@ QImage PlayFieldPainter::noticePicture(const QString& caption, qreal ratio) cons
         for (int x = 0; x < notice.width(); ++x)
             row[x] = design::isNoticeInk(qAlpha(row[x])) ? kGameoverRed.rgb() : qRgba(0, 0, 0, 0);
     }
+    notice.setDevicePixelRatio(1); // placed in device pixels, as the sprites are
     return notice.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QPainter;
 class QRegion;
@@ -21,18 +22,22 @@ class ZeltorForm;
 // and "GAME OVER" back to front in their stacking order. It paints on any painter, with the
 // inner area's top-left at the painter's origin, and reads the model without changing it.
 //
-// It keeps the pictures at the painted device's pixel ratio, each picture pixel a block of
-// device pixels, and "GAME OVER" as a picture of its own in flat red, so that a paint only
-// copies pixels. Both are made again when the ratio changes.
+// It keeps the starfield as its stars, each a row of pixels of one colour on the sky's colour,
+// the sprites' pictures at the painted device's pixel ratio, each picture pixel a block of
+// device pixels, and "GAME OVER" as a picture of its own in flat red, so that a paint only fills
+// and copies pixels. It paints in device pixels: every picture and star stands on the device
+// pixel nearest its logical place whatever part of the field is repainted, so a partial paint
+// shows what a whole one does. The pictures are made again when the ratio changes.
 class PlayFieldPainter {
 public:
     explicit PlayFieldPainter(SpritePictures pictures = SpritePictures::builtIn());
 
     // The whole inner area.
     void paint(QPainter& painter, const ZeltorForm& form) const;
-    // Only the given part of it, one rectangle of the region at a time, each under a plain
-    // rectangular clip: the raster engine then copies pixels straight, where a clip of many
-    // rectangles would send every picture through span filling.
+    // Only the given part of it (and no more than a device pixel or two beyond, within the inner
+    // area), one rectangle of the region at a time, each under a plain rectangular clip: the
+    // raster engine then copies pixels straight, where a clip of many rectangles would send
+    // every picture through span filling.
     void paint(QPainter& painter, const ZeltorForm& form, const QRegion& region) const;
 
     // The font "GAME OVER" is drawn in at a device pixel ratio: the notice font, at a size at
@@ -40,20 +45,32 @@ public:
     QFont noticeFont(const QString& caption, qreal ratio) const;
 
 private:
-    // The pictures and the notice at one device pixel ratio.
+    // A row of starfield pixels of one colour other than the sky's.
+    struct Star {
+        QRect place;
+        QRgb colour;
+    };
+
+    // The pictures, the stars and the notice at one device pixel ratio, in device pixels.
     struct AtRatio {
         qreal ratio = 0;
         SpritePictures pictures;
+        // By their top rows, as the starfield is read.
+        std::vector<Star> stars;
+        int tallestStar = 0;
         std::string caption;
         QImage notice;
     };
 
-    const AtRatio& atRatio(qreal ratio, const std::string& caption) const;
+    const AtRatio& atRatio(qreal ratio, bool withNotice, const std::string& caption) const;
     QImage noticePicture(const QString& caption, qreal ratio) const;
     static void paintArea(QPainter& painter, const PlayFieldLayers& layers, const QRect& area,
-                          const AtRatio& at);
+                          const AtRatio& at, QRgb sky);
 
+    // The sprites' pictures; the starfield is kept as its stars alone.
     SpritePictures pictures_;
+    QRgb sky_;
+    std::vector<Star> stars_;
     QFont notice_;
     mutable AtRatio scaled_;
 };

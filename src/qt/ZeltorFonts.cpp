@@ -3,9 +3,8 @@
 #include "form/WindowDesign.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QHash>
-#include <QImage>
-#include <QPainter>
 #include <QStringList>
 
 #include <cmath>
@@ -34,32 +33,46 @@ QFont gothic(int points, int weight) {
     return font;
 }
 
-// Whether the caption, drawn in the font as its label lays it out but without the label's clip,
-// leaves ink only on device pixels wholly inside the label. The canvas leaves room for ink that
-// spills out on every side, as much as the label is high (more than the gap between two
-// letters), and keeps coverage only: it lives for a moment, but a peak of memory stays a peak.
-bool fits(const QFont& font, const ZeltorFonts::Caption& caption, qreal ratio) {
-    const QSize label = caption.label;
-    const int room = label.height();
-    const QPoint at(room, room);
-    QImage canvas(static_cast<int>(std::ceil((label.width() + 2 * room) * ratio)),
-                  static_cast<int>(std::ceil(3 * label.height() * ratio)), QImage::Format_Alpha8);
-    canvas.setDevicePixelRatio(ratio);
-    canvas.fill(0);
-    {
-        QPainter painter(&canvas);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(at, label), caption.flags | Qt::TextDontClip, caption.text);
+// The lines a label lays the caption out in: one, or where it wraps at blanks, as many words as
+// fit in the label's width on each line, as the label breaks them.
+QStringList lines(const QFontMetricsF& metrics, const ZeltorFonts::Caption& caption) {
+    if (!(caption.flags & Qt::TextWordWrap)) return {caption.text};
+    QStringList laid;
+    for (const QString& word : caption.text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!laid.isEmpty()) {
+            const QString longer = laid.back() + QLatin1Char(' ') + word;
+            if (metrics.horizontalAdvance(longer) <= caption.place.width()) {
+                laid.back() = longer;
+                continue;
+            }
+        }
+        laid.push_back(word);
     }
-    const int left = static_cast<int>(std::ceil(at.x() * ratio));
-    const int top = static_cast<int>(std::ceil(at.y() * ratio));
-    const int right = static_cast<int>(std::floor((at.x() + label.width()) * ratio));
-    const int bottom = static_cast<int>(std::floor((at.y() + label.height()) * ratio));
-    for (int y = 0; y < canvas.height(); ++y) {
-        const uchar* row = canvas.constScanLine(y);
-        for (int x = 0; x < canvas.width(); ++x)
-            if (row[x] != 0 && (x < left || x >= right || y < top || y >= bottom)) return false;
+    return laid;
+}
+
+// Whether the caption, laid out in the font as its label lays it out, keeps its letters inside
+// the device pixels that the label covers on screen, by the font's metrics: each line's ink ends
+// one device pixel short of the label's right and bottom edges, that much being left to the
+// hinting and smoothing of the face at the device's size. Where the label wraps its caption at
+// blanks, each blank must break the line. The ink's left and top edges are not checked: the
+// letters start where the label's left and top edges put them, and a smaller size moves them
+// no further in.
+bool fits(const QFont& font, const ZeltorFonts::Caption& caption, qreal ratio) {
+    const QFontMetricsF metrics(font);
+    const QStringList laid = lines(metrics, caption);
+    if (caption.flags & Qt::TextWordWrap && laid.size() != caption.text.count(QLatin1Char(' ')) + 1)
+        return false;
+    const QRectF place(caption.place);
+    // The label's last device pixel column and row, as the painter rounds its edges.
+    const int right = qRound(place.right() * ratio) - 1;
+    const int bottom = qRound(place.bottom() * ratio) - 1;
+    qreal baseline = place.top() + metrics.ascent();
+    for (const QString& line : laid) {
+        const QRectF ink = metrics.tightBoundingRect(line).translated(place.left(), baseline);
+        if (static_cast<int>(std::ceil(ink.right() * ratio)) > right) return false;
+        if (static_cast<int>(std::ceil(ink.bottom() * ratio)) > bottom) return false;
+        baseline += metrics.lineSpacing();
     }
     return true;
 }
@@ -76,16 +89,18 @@ QFont ZeltorFonts::fitted(const QFont& font, const std::vector<Caption>& caption
     QString key =
         face + QLatin1Char('\n') + font.toString() + QLatin1Char('\n') + QString::number(ratio);
     for (const Caption& caption : captions)
-        key += QStringLiteral("\n%1 %2 %3 %4")
+        key += QStringLiteral("\n%1 %2 %3 %4 %5 %6")
                    .arg(caption.text)
-                   .arg(caption.label.width())
-                   .arg(caption.label.height())
+                   .arg(caption.place.x())
+                   .arg(caption.place.y())
+                   .arg(caption.place.width())
+                   .arg(caption.place.height())
                    .arg(caption.flags);
     static QHash<QString, int> measured;
     auto found = measured.find(key);
     if (found == measured.end()) {
         int size = QFontInfo(font).pixelSize();
-        for (; size > 1; --size) {
+        for (; size > kSmallestPixels; --size) {
             QFont trying = font;
             trying.setPixelSize(size);
             bool all = true;

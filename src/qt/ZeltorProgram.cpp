@@ -3,6 +3,7 @@
 #include "qt/EndSignals.h"
 #include "qt/RecordingFile.h"
 #include "qt/SpritePictures.h"
+#include "qt/StandardStream.h"
 #include "qt/ZeltorWindow.h"
 #include "script/Quoted.h"
 #include "script/RecordingReader.h"
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -50,9 +50,10 @@ std::unique_ptr<std::istream> keptInMemory(std::istream& pipe, const QString& pa
         if (EndSignals::pending() != 0) return nullptr;
         text.append(piece, static_cast<std::size_t>(pipe.gcount()));
         if (static_cast<std::streamsize>(text.size()) > kLongestPipedRecording) {
-            std::cerr << "zeltor: cannot replay " << script::printable(path.toStdString())
-                      << ": a recording read from a pipe may hold "
-                      << (kLongestPipedRecording >> 20) << " MiB at most\n";
+            standardError() << "zeltor: cannot replay " << script::printable(path.toStdString())
+                            << ": a recording read from a pipe may hold "
+                            << static_cast<long long>(kLongestPipedRecording >> 20)
+                            << " MiB at most\n";
             return nullptr;
         }
     }
@@ -86,8 +87,8 @@ int openReplay(const QString& path, Launch& launch) {
     const std::string name = QFile::encodeName(path).toStdString();
     auto file = std::make_unique<std::ifstream>();
     if (!script::openScript(*file, name)) {
-        std::cerr << "zeltor: cannot open " << script::printable(name) << ": "
-                  << std::strerror(errno) << '\n';
+        standardError() << "zeltor: cannot open " << script::printable(name) << ": "
+                        << std::strerror(errno) << '\n';
         return kRefused;
     }
     if (file->tellg() == std::streampos(-1)) {
@@ -104,7 +105,7 @@ int openReplay(const QString& path, Launch& launch) {
     } catch (const script::ScriptError& error) {
         if (EndSignals::pending() != 0) return kRefused;
         // The scenario runner's own words for the same script.
-        std::cerr << "zeltor: " << script::printable(error.in(path.toStdString())) << '\n';
+        standardError() << "zeltor: " << script::printable(error.in(path.toStdString())) << '\n';
         return error.fault() == script::ScriptError::Fault::Mismatch ? kMismatch : kRefused;
     }
     launch.replay->clear();
@@ -123,7 +124,7 @@ std::variant<Launch, int> prepareLaunch(const LaunchOptions& options) {
         QString error;
         launch.recording = RecordingFile::open(options.recordTo, options.force, error);
         if (!launch.recording) {
-            std::cerr << "zeltor: " << error.toStdString() << '\n';
+            standardError() << "zeltor: " << error.toStdString() << '\n';
             return kRefused;
         }
     }
@@ -137,7 +138,7 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
     try {
         pictures = SpritePictures::load(pictureFolder);
     } catch (const MissingPicture& missing) {
-        std::cerr << "zeltor: " << script::printable(missing.what()) << '\n';
+        standardError() << "zeltor: " << script::printable(missing.what()) << '\n';
         if (recording) recording->discard();
         return kBadPicture;
     }
@@ -149,13 +150,16 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
     ZeltorWindow window(launch.replay ? RandomSource(launch.seed) : RandomSource::fromEntropy(),
                         std::move(*pictures));
     if (recording)
-        window.record([&recording](const std::string& line) {
-            recording->writeLine(line);
-            if (line == script::ScriptRecorder::kStoppedAtTheLimit)
-                std::cerr << "zeltor: the recording stops at a thousand days on its clock, the "
-                             "longest the scenario runner plays; the game goes on, unrecorded\n"
-                          << std::flush;
-        });
+        window.record(
+            [&recording](const std::string& line) {
+                recording->writeLine(line);
+                if (line == script::ScriptRecorder::kStoppedAtTheLimit) {
+                    standardError()
+                        << "zeltor: the recording stops at a thousand days on its clock, the "
+                           "longest the scenario runner plays; the game goes on, unrecorded\n";
+                    standardError().flush();
+                }
+            });
     // A virtual pad for tests and measurements: a stream of evdev records on a descriptor the
     // program inherits, read as a standard pad's.
     bool padFd = false;
@@ -169,23 +173,25 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
         window.replay(std::move(launch.replay), [&outputFailed](const std::string& state) {
             if (outputFailed) return;
             errno = 0;
-            std::cout << state << '\n' << std::flush;
-            if (std::cout) return;
+            standardOutput() << state << '\n';
+            standardOutput().flush();
+            if (standardOutput()) return;
             const int error = errno;
             outputFailed = true;
-            std::cerr << "zeltor: cannot write standard output";
-            if (error != 0) std::cerr << ": " << std::strerror(error);
-            std::cerr << '\n' << std::flush;
+            standardError() << "zeltor: cannot write standard output";
+            if (error != 0) standardError() << ": " << std::strerror(error);
+            standardError() << '\n';
+            standardError().flush();
             QCoreApplication::exit(kCannotWrite);
         });
         // Read again, the recording may have changed since it was checked: refused there.
         const std::string path = options.replayFrom.toStdString();
         QObject::connect(
             &window, &ZeltorWindow::replayFailed, [path](quint64 line, const QString& message) {
-                std::cerr << "zeltor: "
-                          << script::printable(
-                                 script::ScriptError(line, message.toStdString()).in(path))
-                          << '\n';
+                standardError() << "zeltor: "
+                                << script::printable(
+                                       script::ScriptError(line, message.toStdString()).in(path))
+                                << '\n';
                 QCoreApplication::exit(kBadRecording);
             });
     }

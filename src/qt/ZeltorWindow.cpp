@@ -199,15 +199,19 @@ void ZeltorWindow::buildTabOrder() {
 
 // Where a face other than the stored one stands in, it may be wider: the whole column takes the
 // size at which every caption keeps all its letters inside its label on this screen.
-void ZeltorWindow::fitScoreFont() {
+QFont ZeltorWindow::scoreFont(qreal ratio) const {
     const auto caption = [](const QLabel& label) {
         const int wrap = label.wordWrap() ? Qt::TextWordWrap : 0;
-        return ZeltorFonts::Caption{label.text(), label.size(),
+        return ZeltorFonts::Caption{label.text(), label.geometry(),
                                     static_cast<int>(label.alignment()) | wrap};
     };
-    const QFont font = ZeltorFonts::fitted(
-        ZeltorFonts::score(), {caption(lblHiscore_), caption(lblScore_), caption(lblShipleft_)},
-        devicePixelRatioF());
+    return ZeltorFonts::fitted(ZeltorFonts::score(),
+                               {caption(lblHiscore_), caption(lblScore_), caption(lblShipleft_)},
+                               ratio);
+}
+
+void ZeltorWindow::fitScoreFont() {
+    const QFont font = scoreFont(devicePixelRatioF());
     for (QWidget* control : std::initializer_list<QWidget*>{
              &lblHiscore_, &lblScore_, &lblShipleft_, &txtHiscore_, &txtScore_, &txtShipleft_})
         control->setFont(font);

@@ -71,6 +71,10 @@ public:
     // The whole state as one line of JSON, as the scenario runner's dump prints it.
     std::string stateJson() const { return session_.stateJson(); }
 
+    // The font of the score column on a screen of that device pixel ratio: the score font, sized
+    // down where a stand-in face would spill out of a label.
+    QFont scoreFont(qreal ratio) const;
+
 signals:
     // The recording shown no longer reads as it read when it was checked (it changed since):
     // the replay stops at that line, and the message says what is wrong with it as the runner

@@ -15,10 +15,10 @@ namespace zeltor::test {
 namespace {
 
 // A moving sprite leaves nothing behind on a screen of a fractional device pixel ratio
-// (QT_SCALE_FACTOR 1.25, 1.5 or 1.75): the field repainted only where things changed shows
-// the same device pixels as the field repainted whole. Once the damaged rectangles left one
-// device pixel column of the sprite's old place on screen whenever its logical edge fell
-// inside a device pixel, and the enemies drew thin blue lines that stayed.
+// (QT_SCALE_FACTOR 1.1, 1.2, 1.25, 1.3, 1.33, 1.5, 1.75 or 2.5): the field repainted only where
+// things changed shows the same device pixels as the field repainted whole. Once the damaged
+// rectangles left one device pixel column of the sprite's old place on screen whenever its logical
+// edge fell inside a device pixel, and the enemies drew thin blue lines that stayed.
 //
 // Run under X (xcb): the pixels are read back from the window on the server, as a player
 // sees them.

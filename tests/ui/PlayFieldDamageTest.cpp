@@ -3,12 +3,20 @@
 
 #include "qt/DeviceGrid.h"
 #include "qt/PlayFieldDamage.h"
+#include "qt/PlayFieldPainter.h"
+#include "qt/TwipsToPixels.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace zeltor::test {
@@ -76,32 +84,133 @@ TEST(UiPlayFieldDamage, MovingSpriteGivesOldAndNewRectangles) {
     EXPECT_EQ(damage.changes(painted.form), std::vector<QRect>({{178, 322, 41, 51}}));
 }
 
-// A repaint rectangle at a fractional device pixel ratio has its edges on device pixel edges
-// and reaches at least one device pixel beyond what changed; at a whole ratio it is what
-// changed.
-TEST(UiPlayFieldDamage, DeviceGridCoversWithWholeDevicePixels) {
-    const struct {
-        qreal ratio;
-        int step;
-    } cases[] = {{1, 1}, {2, 1}, {1.25, 4}, {1.5, 2}, {1.75, 4}, {1.3, 10}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.ratio);
-        const DeviceGrid grid = DeviceGrid::at(c.ratio);
-        EXPECT_EQ(grid.step(), c.step);
-        for (const QRect& rect : {QRect(18, 10, 41, 51), QRect(19, 13, 5, 11),
-                                  QRect(-3, -2, 41, 51), QRect(421, 415, 41, 51)}) {
+// A repaint rectangle at a fractional device pixel ratio reaches two device pixels or more
+// beyond what changed; at a whole ratio it is what changed.
+TEST(UiPlayFieldDamage, DeviceGridCoversTwoDevicePixelsMore) {
+    for (const qreal ratio : {1.0, 2.0, 3.0, 1.1, 1.25, 1.33, 1.5, 2.5, 0.75}) {
+        SCOPED_TRACE(ratio);
+        const DeviceGrid grid = DeviceGrid::at(ratio);
+        for (const QRect& rect : {QRect(18, 10, 41, 51), QRect(-3, -2, 5, 11)}) {
             const QRect cover = grid.cover(rect);
-            if (c.ratio == std::floor(c.ratio)) {
+            if (ratio == std::floor(ratio)) {
                 EXPECT_EQ(cover, rect);
                 continue;
             }
-            EXPECT_TRUE(cover.contains(rect.adjusted(-1, -1, 1, 1)));
-            for (const int edge : {cover.left(), cover.top(), cover.x() + cover.width(),
-                                   cover.y() + cover.height()}) {
-                const qreal device = edge * c.ratio;
-                EXPECT_NEAR(device, std::round(device), 1e-6) << "edge " << edge;
+            const int margin = cover.left() - rect.left();
+            EXPECT_EQ(cover, rect.adjusted(margin, margin, -margin, -margin));
+            EXPECT_GE(-margin * ratio, 2.0);
+            EXPECT_GE(-margin, 2);
+            EXPECT_LE(-margin, 3) << "no more than needed";
+        }
+    }
+}
+
+// Every device pixel ratio from 1.00 to 3.00 in steps of 0.01, and the thirds between them.
+std::vector<qreal> everyRatio() {
+    std::vector<qreal> ratios;
+    for (int hundredths = 100; hundredths <= 300; ++hundredths)
+        ratios.push_back(hundredths / 100.0);
+    for (const qreal third : {4.0 / 3, 5.0 / 3, 7.0 / 3})
+        ratios.push_back(third);
+    return ratios;
+}
+
+// The field as the window holds it: the inner area at its place in the window, on a device of
+// that ratio, around it a colour that no picture has.
+class FieldOnDevice {
+public:
+    FieldOnDevice(qreal ratio, const ZeltorForm& form, const PlayFieldPainter& painter)
+        : ratio_(ratio), form_(form), painter_(painter), shown_(whole()) {}
+
+    // What the window shows after a frame: the paint of the damaged region, as Qt's backing store
+    // keeps it, clipped to the device pixels of that region as Qt rounds them.
+    void repaint(const QRegion& inWindow) {
+        QImage painted = shown_;
+        paintInto(painted, inWindow.translated(-kInner));
+        const QRegion device = QTransform::fromScale(ratio_, ratio_).map(inWindow);
+        for (const QRect& rect : device)
+            for (int y = std::max(rect.top(), 0); y <= std::min(rect.bottom(), shown_.height() - 1);
+                 ++y)
+                for (int x = std::max(rect.left(), 0);
+                     x <= std::min(rect.right(), shown_.width() - 1); ++x)
+                    shown_.setPixel(x, y, painted.pixel(x, y));
+    }
+
+    // The device pixels in which the field shown differs from the field painted whole.
+    int strayPixels() const {
+        const QImage full = whole();
+        int stray = 0;
+        for (int y = 0; y < full.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(full.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(shown_.constScanLine(y));
+            for (int x = 0; x < full.width(); ++x)
+                stray += a[x] != b[x];
+        }
+        return stray;
+    }
+
+    // The inner area's top left in the window: the play field's place and its border.
+    static constexpr QPoint kInner{18, 10};
+
+private:
+    QImage whole() const {
+        QImage image(qRound(440 * ratio_), qRound(430 * ratio_), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio_);
+        image.fill(qRgb(1, 2, 3));
+        paintInto(image, QRegion(innerAreaRect()));
+        return image;
+    }
+
+    void paintInto(QImage& image, const QRegion& inField) const {
+        QPainter painter(&image);
+        painter.translate(kInner);
+        painter_.paint(painter, form_, inField);
+    }
+
+    qreal ratio_;
+    const ZeltorForm& form_;
+    const PlayFieldPainter& painter_;
+    QImage shown_;
+};
+
+// At every ratio, not only at those where logical edges fall on device pixel edges, the field
+// repainted only where things changed shows the same device pixels as the field painted whole:
+// each frame moves, shows and hides random sprites and "GAME OVER" by random steps, to places
+// partly outside the inner area too. Once the enemies left one-device-pixel streaks at 1.2, 1.3
+// and 1.33, where the repaint rectangles missed a column the pictures had touched.
+TEST(UiPlayFieldDamage, PartialRepaintsShowTheWholePaintAtEveryRatio) {
+    const PlayFieldPainter painter;
+    for (const qreal ratio : everyRatio()) {
+        SCOPED_TRACE(ratio);
+        PaintedForm painted;
+        ZeltorForm& form = painted.form;
+        PlayFieldDamage damage(form);
+        FieldOnDevice field(ratio, form, painter);
+        const DeviceGrid grid = DeviceGrid::at(ratio);
+        std::mt19937 random(static_cast<unsigned>(ratio * 1000));
+        std::vector<Image*> sprites = {&form.imgShip, &form.imgBeem, &form.imgEnemyBom,
+                                       &form.imgShipBom};
+        for (Image& enemy : form.imgEnemy)
+            sprites.push_back(&enemy);
+        for (int frame = 0; frame < 8; ++frame) {
+            for (Image* sprite : sprites) {
+                if (random() % 3 == 0) continue;
+                sprite->Visible = random() % 4 != 0;
+                // Small steps and jumps, in twips, so that places fall between pixels too.
+                const bool jump = random() % 4 == 0;
+                const int reach = jump ? 6400 : 200;
+                sprite->Left =
+                    std::clamp(sprite->Left + static_cast<float>(
+                                                  static_cast<int>(random() % (2 * reach)) - reach),
+                               -600.0F, 6300.0F);
+                sprite->Top =
+                    std::clamp(sprite->Top + static_cast<float>(
+                                                 static_cast<int>(random() % (2 * reach)) - reach),
+                               -600.0F, 6300.0F);
             }
-            EXPECT_LT(cover.width(), rect.width() + 2 + 2 * c.step) << "no more than needed";
+            form.lblGameover.Visible = random() % 5 == 0;
+            field.repaint(grid.cover(damage.changes(form)).translated(FieldOnDevice::kInner));
+            ASSERT_EQ(field.strayPixels(), 0) << "frame " << frame;
         }
     }
 }
