@@ -450,6 +450,7 @@
         shown: () => shown,
         replay,
         running: () => running,
+        replaying: () => core._zeltor_replaying() === 1,
     };
 
     createZeltorCore().then((loaded) => {
