@@ -5,6 +5,7 @@
 #include "qt/KeyPreview.h"
 #include "qt/LockedBox.h"
 #include "qt/PlayField.h"
+#include "qt/ReplayKeys.h"
 #include "qt/SteeringKeyGuard.h"
 #include "script/Command.h"
 #include "script/Session.h"
@@ -85,6 +86,11 @@ private:
 
     // The alarm rang: the session serves the timers or plays the recording on.
     void ring();
+    // A key of the replay's viewer; the title says where the replay stands.
+    void viewReplay(ReplayKeys::Action action);
+    void showReplayTitle();
+    // Runs a step of the session that may meet a line of the recording that no longer reads.
+    template <typename Step> void replayStep(Step step);
     // After any event: closes the window once it has been unloaded, otherwise brings the view
     // up to date and sets the alarm for the session's next wake, since a handler may start,
     // stop or re-time any timer.
@@ -96,6 +102,7 @@ private:
     // The session's game, which the controls are built from and show.
     const Game& game_ = session_.game();
     KeyPreview preview_;
+    ReplayKeys replayKeys_;
     SteeringKeyGuard steeringGuard_;
     DestroyedWindowWatch destroyedWatch_{*this};
 

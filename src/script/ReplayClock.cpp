@@ -1,6 +1,7 @@
 #include "script/ReplayClock.h"
 
 #include <algorithm>
+#include <string>
 
 namespace zeltor::script {
 
@@ -41,6 +42,26 @@ void ReplayClock::resume(Micros now) {
 void ReplayClock::setSpeed(int speed, Micros now) {
     set(replayed(now), now);
     speed_ = std::clamp(speed, kSlowest, kFastest);
+}
+
+namespace {
+
+std::string minutesAndSeconds(TimerService::Micros micros) {
+    const auto seconds = std::max<TimerService::Micros>(micros, 0) / 1'000'000;
+    const auto rest = seconds % 60;
+    return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
+} // namespace
+
+std::string describeReplay(TimerService::Micros reached, TimerService::Micros length, int speed,
+                           bool paused, bool ended) {
+    static constexpr const char* kSpeeds[] = {"0.25x", "0.5x", "1x", "2x", "4x", "8x", "16x"};
+    const int at = std::clamp(speed, ReplayClock::kSlowest, ReplayClock::kFastest);
+    std::string text = "replay " + minutesAndSeconds(reached) + " / " + minutesAndSeconds(length) +
+                       ", " + kSpeeds[at - ReplayClock::kSlowest];
+    if (ended) return text + ", ended";
+    return paused ? text + ", paused" : text;
 }
 
 } // namespace zeltor::script

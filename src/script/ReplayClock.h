@@ -3,6 +3,7 @@
 #include "platform/TimerService.h"
 
 #include <optional>
+#include <string>
 
 namespace zeltor::script {
 
@@ -39,5 +40,10 @@ private:
     int speed_ = 0;
     bool paused_ = false;
 };
+
+// What a viewer is told of a replay, as the window's title and the page say it: "replay 0:12 /
+// 0:45, 2x", then ", paused" or ", ended" when it is. Times in whole seconds, rounded down.
+std::string describeReplay(TimerService::Micros reached, TimerService::Micros length, int speed,
+                           bool paused, bool ended);
 
 } // namespace zeltor::script

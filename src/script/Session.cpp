@@ -35,7 +35,7 @@ TimerService::Micros lengthOf(std::istream& recording) {
 } // namespace
 
 Session::Session(RandomSource random)
-    : game_(std::make_unique<Game>(std::move(random))), seed_(game_->random.seedValue()) {}
+    : game_(std::in_place, std::move(random)), seed_(game_->random.seedValue()) {}
 
 void Session::record(LineSink sink) {
     recorder_ = std::make_unique<ScriptRecorder>(game_->random.seedValue(), std::move(sink),
@@ -204,7 +204,7 @@ void Session::dumpRecorded() {
 void Session::restartReplay() {
     written_ = std::max(written_, place_);
     place_ = Place{};
-    game_ = std::make_unique<Game>(RandomSource(seed_));
+    game_.emplace(RandomSource(seed_));
     recording_->clear();
     recording_->seekg(recordingStart_);
     replayPace_.reset();

@@ -163,8 +163,10 @@ private:
     void endReplay();
     void goLive(Micros now);
 
-    // Made afresh when a replay is played again from its start.
-    std::unique_ptr<Game> game_;
+    // Made afresh, in the same place, when a replay is played again from its start: the new
+    // game replaces the old one transparently, so the references to the game, its form and its
+    // timers that the front ends hold go on naming the game shown.
+    std::optional<Game> game_;
     std::uint64_t seed_ = 0;
     std::unique_ptr<ScriptRecorder> recorder_;
     Pace pace_ = Pace::Live;

@@ -57,7 +57,8 @@ open_game() {
     WATCH_PID=$!
     poll 60 test -s "$WORK/pid" || fail "the game did not start"
     GAME_PID=$(cat "$WORK/pid")
-    WID=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zeltor$' | head -n 1) ||
+    # A replay's title says where it stands after the caption.
+    WID=$(timeout 60 xdotool search --sync --onlyvisible --name '^Zeltor(: replay .*)?$' | head -n 1) ||
         fail "no window titled Zeltor"
     timeout 60 xdotool windowfocus --sync "$WID" || fail "the window never took the keyboard"
 }

@@ -5,6 +5,7 @@
 #include "script/ReplayClock.h"
 #include "script/ScriptError.h"
 #include "script/ScriptRunner.h"
+#include "script/StateDump.h"
 
 #include <gtest/gtest.h>
 
@@ -406,12 +407,15 @@ TEST(ScriptSessionViewer, ASeekShowsTheStateOfAReplayPlayedToThatInstant) {
     ringUntil(fromEnd.session, 60'000'000, 0);
     const Micros length = fromEnd.session.replayLength();
     ASSERT_GT(length, 7'900'000);
+    // What a front end holds, taken before the seeks: it goes on naming the game shown.
+    const Game& held = fromEnd.session.game();
     for (Micros instant = 0; instant <= length; instant += 50'000) {
         Replayed played(recording);
         ringUntil(played.session, instant, 0);
         played.session.ring(instant);
         fromEnd.session.seekReplay(instant, 100'000'000);
         ASSERT_EQ(fromEnd.session.stateJson(), played.session.stateJson()) << instant;
+        ASSERT_EQ(dumpState(held.form, held.timers, held.random), played.session.stateJson());
         EXPECT_EQ(fromEnd.session.replayReached(100'000'000), instant);
         Replayed forward(recording);
         forward.session.seekReplay(instant, 0);
