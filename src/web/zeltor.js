@@ -95,6 +95,8 @@
     let shown = null; // the view last painted
     let held = [];
     let replayName = "";
+    let replayedBytes = null;
+    let viewer = null; // replay-viewer.js
 
     function text(pointer) {
         return core.UTF8ToString(pointer);
@@ -284,6 +286,7 @@
     function rearm() {
         if (alarm) clearTimeout(alarm);
         alarm = 0;
+        if (viewer) viewer.update();
         if (!running) return;
         // The recording's last line has run: the window is the player's again.
         if (replayName && core._zeltor_replay_finished()) {
@@ -312,7 +315,7 @@
     }
 
     function key(down, e) {
-        if (!running || e.target.closest("#recording, #ended")) return;
+        if (!running || e.target.closest("#recording, #ended, #viewer")) return;
         const code = virtualKey(e.code);
         if (code === undefined) return;
         if (kGameKeys.has(code)) e.preventDefault();
@@ -366,6 +369,7 @@
     function play() {
         const seed = crypto.getRandomValues(new Uint32Array(2));
         replayName = "";
+        replayedBytes = null;
         begin(() => core._zeltor_play(seed[0], seed[1]));
     }
 
@@ -373,6 +377,7 @@
     function end() {
         running = false;
         cancelPending();
+        if (viewer) viewer.update();
         form.hidden = true;
         ended.hidden = false;
         document.getElementById("restart").focus();
@@ -396,6 +401,7 @@
             return;
         }
         replayName = name;
+        replayedBytes = bytes.slice();
         begin(() => {});
         say(`Replaying ${name}.`);
     }
@@ -458,7 +464,12 @@
         design = JSON.parse(text(core._zeltor_design()));
         document.title = design.caption;
         buildForm();
+        viewer = window.zeltorReplayViewer({
+            core, now, raise, replay, say, text, replayed: () => replayedBytes,
+            form, recordingBar: document.getElementById("recording"),
+        });
         play();
+        viewer.open();
         document.documentElement.dataset.ready = "true";
     });
 })();

@@ -1,12 +1,20 @@
 // The page as a replay viewer: a recording of the corpus whose 40th second was edited is refused
 // at the first check after the edit, in the native programs' words, while the game goes on; a
-// recording made before recordings carried checks still replays to its recorded state.
+// recording made before recordings carried checks still replays to its recorded state; the
+// viewer's controls, driven by mouse and keyboard as a user would, pause, step, change the speed
+// and seek, and the replay still ends at its recorded state; a game copied as a link in one page
+// replays in another to the state the runner reaches, and a damaged or hostile link is refused
+// as a bad file is.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
-const { open, until } = require("./page.js");
+const { execFileSync } = require("child_process");
+const zlib = require("zlib");
+const { open, state, until } = require("./page.js");
+
+const zeltorSim = process.env.ZELTOR_SIM || path.join(__dirname, "../../build/zeltor-sim");
 
 const corpus = path.join(__dirname, "../script/recordings");
 
@@ -61,5 +69,116 @@ test("the page says where a recording stops matching, and plays one without chec
         assert.deepEqual(await page.evaluate(() => zeltorPage.dumps()), [finalState(old)]);
     } finally {
         await close();
+    }
+});
+
+const where = (page) => page.textContent("#replayWhere");
+
+test("the viewer's controls pause, step, change the speed and seek", { timeout: 300_000 }, async () => {
+    const { page, close } = await open();
+    try {
+        assert.equal(await page.isHidden("#viewer"), true, "no viewer for the player's own game");
+        const file = path.join(corpus, "twelve-seconds.zsim");
+        await page.setInputFiles("#replayFile", file);
+        await until("the viewer", () => page.isVisible("#viewer"));
+        assert.match(await where(page), /^replay 0:0\d \/ 0:12, 1x$/);
+        // Every control by its accessible name.
+        for (const name of ["Pause", "Step one tick", "Slower", "Faster"])
+            assert.equal(await page.getByRole("button", { name, exact: true }).count(), 1, name);
+        assert.equal(await page.getByRole("slider", { name: "Time in the replay" }).count(), 1);
+
+        // Paused in play: before the recorded S no timer runs, and a step goes to the next line.
+        await until("the game in play", async () => (await state(page)).time > 2500);
+        await page.getByRole("button", { name: "Pause", exact: true }).click();
+        await until("the pause", async () => (await where(page)).endsWith(", paused"));
+        const paused = await state(page);
+        await new Promise((resolve) => setTimeout(resolve, 500)); // a paused replay's time, not a wait for anything
+        assert.deepEqual(await state(page), paused, "a paused replay stands");
+        await page.getByRole("button", { name: "Step one tick" }).click();
+        const stepped = await state(page);
+        assert.ok(stepped.time > paused.time && stepped.time - paused.time <= 30, `a tick: ${paused.time} to ${stepped.time}`);
+        assert.equal(await page.textContent("#replayPause"), "Resume");
+
+        // The keyboard: Tab from Step reaches Slower, Faster and the range; Space presses.
+        await page.focus("#replayStep");
+        await page.keyboard.press("Tab");
+        await page.keyboard.press("Tab");
+        assert.equal(await page.evaluate(() => document.activeElement.id), "replayFaster");
+        await page.keyboard.press("Space");
+        await until("2x", async () => (await where(page)).includes(", 2x,"));
+        await page.keyboard.press("Tab");
+        assert.equal(await page.evaluate(() => document.activeElement.id), "replaySeek");
+        await page.keyboard.press("ArrowRight");
+        await page.keyboard.press("ArrowRight");
+        const sought = await state(page);
+        // The range moves by whole seconds: from the second nearest the step, two on.
+        assert.ok(Math.abs(sought.time - (Math.round(stepped.time / 1000) + 2) * 1000) <= 30, `two seconds on: ${sought.time}`);
+        await page.keyboard.press("Home");
+        await until("the start", async () => (await state(page)).time < 30);
+        assert.ok((await where(page)).startsWith("replay 0:00 / 0:12, 2x, paused"), await where(page));
+        // Played from the start at 16x, to the recording's CLOSE.
+        for (let i = 0; i < 3; i++) await page.click("#replayFaster");
+        assert.equal(await page.isDisabled("#replayFaster"), true, "16x is the fastest");
+        await page.click("#replayPause");
+        await until("the recording's CLOSE", () => page.isVisible("text=Zeltor has ended."), 120);
+        const recorded = fs.readFileSync(file, "utf8");
+        assert.deepEqual(await page.evaluate(() => zeltorPage.dumps()), [finalState(recorded)],
+            "one dump, the recorded state, whatever the viewer did");
+    } finally {
+        await close();
+    }
+});
+
+test("a link to a game replays it in another page", { timeout: 300_000 }, async () => {
+    const first = await open();
+    let second = null;
+    try {
+        const { page } = first;
+        await first.browser.grantPermissions(["clipboard-read", "clipboard-write"]);
+        await page.keyboard.press("KeyS");
+        await until("a game", async () => !(await state(page)).GameoverFlag);
+        for (const key of ["ArrowLeft", "Space", "ArrowUp", "Space", "ArrowRight", "Space"]) {
+            await page.keyboard.down(key);
+            await new Promise((resolve) => setTimeout(resolve, 150));
+            await page.keyboard.up(key);
+        }
+        await page.click("#copyLink");
+        await until("the link", async () => (await page.textContent("#notice")).includes("on the clipboard"));
+        const link = await page.evaluate(() => navigator.clipboard.readText());
+        const fragment = link.slice(link.indexOf("#"));
+        assert.match(fragment, /^#replay=[A-Za-z0-9_-]+$/, "base64url in the fragment");
+        const script = zlib.inflateRawSync(Buffer.from(fragment.slice(8), "base64url")).toString("utf8");
+        assert.match(script, /\nkeydown 32\n/);
+        const expected = execFileSync(zeltorSim, ["-"], { input: script, encoding: "utf8" }).trimEnd();
+
+        second = await open({ url: link });
+        await until("the link's replay", async () => (await second.page.evaluate(() => zeltorPage.dumps())).length === 1, 120);
+        assert.deepEqual(await second.page.evaluate(() => zeltorPage.dumps()), [expected], "the runner's state");
+        await second.close();
+        second = null;
+
+        // Damaged and hostile links: refused in a bad file's words, and the game goes on.
+        const base = link.slice(0, link.indexOf("#"));
+        const bomb = zlib.deflateRawSync(Buffer.alloc(32 * 1024 * 1024, "x")).toString("base64url");
+        const bad = zlib.deflateRawSync(Buffer.from("seed 1\nfly away\n")).toString("base64url");
+        for (const [damaged, message] of [
+            [bad, "the link:2: unknown command 'fly'"],
+            ["%%%not-a-link", "the link:1: "],
+            [fragment.slice(8, 48), "the link:"],
+            [bomb, "the link:"],
+        ]) {
+            const opened = await open({ url: `${base}#replay=${damaged}` });
+            try {
+                const notice = await until("the refusal", async () => opened.page.textContent("#notice"));
+                assert.ok(notice.startsWith(`the link is no recording of Zeltor: ${message}`), notice);
+                assert.equal(await opened.page.evaluate(() => zeltorPage.running()), true);
+                assert.equal(await opened.page.evaluate(() => zeltorPage.replaying()), false);
+            } finally {
+                await opened.close();
+            }
+        }
+    } finally {
+        if (second) await second.close();
+        await first.close();
     }
 });
