@@ -127,21 +127,23 @@
         seek.addEventListener("input", () => act(4, Number(seek.value) * 1000));
 
         copy.addEventListener("click", async () => {
+            // The player's own game ends its recording here, as a download does.
             const replayed = page.replayed();
             const bytes = replayed || new TextEncoder().encode(page.text(page.core._zeltor_recording(1, page.now())));
+            const ends = replayed ? "" : " The recording ends here.";
             const link = await linkOf(bytes);
             const fragment = link.length - link.indexOf("#");
             if (fragment > kLongestLink) {
-                page.say(`This game is too long for a link (${Math.ceil(fragment / 1024)} kB of address); ` +
-                    "download the recording and share the file instead.");
-                document.getElementById("download").focus();
+                page.say(`This game is too long for a link (${Math.ceil(fragment / 1024)} kB of address): ` +
+                    (replayed ? "share the recording's file instead." : "download the recording and share the file instead."));
+                if (!replayed) document.getElementById("download").focus();
                 return;
             }
             window.zeltorLastLink = link;
             try {
                 await navigator.clipboard.writeText(link);
                 page.say(`A link to this game is on the clipboard (${Math.ceil(fragment / 1024)} kB): ` +
-                    "opening it replays the game.");
+                    `opening it replays the game.${ends}`);
             } catch {
                 page.say(`The clipboard refused the link; here it is: ${link}`);
             }

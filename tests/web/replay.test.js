@@ -177,6 +177,17 @@ test("a link to a game replays it in another page", { timeout: 300_000 }, async 
                 await opened.close();
             }
         }
+
+        // A recording that packs to more than a link holds: the page says so and offers the file.
+        // Digits from a fixed linear congruential sequence, which deflate cannot pack much.
+        let seed = 12345;
+        const digits = () => String(((seed = (seed * 1103515245 + 12345) % 2 ** 31) >> 8) % 1e4).padStart(4, "0");
+        const long = "seed 1\n" + Array.from({ length: 60000 }, () => `advance ${digits().replace(/^(.)/, "$1.")}`).join("\n") + "\n";
+        await page.setInputFiles("#replayFile", { name: "long.zsim", mimeType: "text/plain", buffer: Buffer.from(long) });
+        await until("the long replay", async () => (await page.textContent("#notice")) === "Replaying long.zsim.");
+        await page.click("#copyLink");
+        await until("the refusal of a link", async () => (await page.textContent("#notice")).includes("too long for a link"));
+        assert.match(await page.textContent("#notice"), /^This game is too long for a link \(\d+ kB of address\): share the recording's file instead\.$/);
     } finally {
         if (second) await second.close();
         await first.close();
