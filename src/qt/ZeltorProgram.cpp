@@ -73,7 +73,9 @@ int openReplay(const QString& path, Launch& launch) {
         launch.replay = std::move(file);
     }
     try {
-        launch.seed = script::checkRecording(*launch.replay);
+        const script::CheckedRecording checked = script::checkedRecording(*launch.replay);
+        launch.seed = checked.seed;
+        launch.length = checked.length;
     } catch (const script::ScriptError& error) {
         // The scenario runner's own words for the same script.
         std::cerr << "zeltor: " << script::printable(error.in(path.toStdString())) << '\n';
@@ -128,18 +130,21 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
     // disk, a closed output, a reader gone) ends the program with the reason, status 1.
     bool outputFailed = false;
     if (launch.replay) {
-        window.replay(std::move(launch.replay), [&outputFailed](const std::string& state) {
-            if (outputFailed) return;
-            errno = 0;
-            std::cout << state << '\n' << std::flush;
-            if (std::cout) return;
-            const int error = errno;
-            outputFailed = true;
-            std::cerr << "zeltor: cannot write standard output";
-            if (error != 0) std::cerr << ": " << std::strerror(error);
-            std::cerr << '\n' << std::flush;
-            QCoreApplication::exit(kCannotWrite);
-        });
+        window.replay(
+            std::move(launch.replay),
+            [&outputFailed](const std::string& state) {
+                if (outputFailed) return;
+                errno = 0;
+                std::cout << state << '\n' << std::flush;
+                if (std::cout) return;
+                const int error = errno;
+                outputFailed = true;
+                std::cerr << "zeltor: cannot write standard output";
+                if (error != 0) std::cerr << ": " << std::strerror(error);
+                std::cerr << '\n' << std::flush;
+                QCoreApplication::exit(kCannotWrite);
+            },
+            launch.length);
         // Read again, the recording may have changed since it was checked: refused there.
         const std::string path = options.replayFrom.toStdString();
         QObject::connect(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TimerService.h"
 #include "qt/CommandLine.h"
 
 #include <QString>
@@ -17,6 +18,8 @@ struct Launch {
     // With --replay: the recording, checked through and ready to be read again from its start.
     std::unique_ptr<std::istream> replay;
     std::uint64_t seed = 0;
+    // Its length on its clock, as the check found it.
+    TimerService::Micros length = 0;
 };
 
 // Checks the files the options name: plays the recording to show through, and refuses an

@@ -212,8 +212,9 @@ void ZeltorWindow::record(script::ScriptRecorder::LineSink sink) {
     session_.record(std::move(sink));
 }
 
-void ZeltorWindow::replay(std::unique_ptr<std::istream> recording, script::Session::DumpSink dump) {
-    session_.replay(std::move(recording), std::move(dump), clockNow());
+void ZeltorWindow::replay(std::unique_ptr<std::istream> recording, script::Session::DumpSink dump,
+                          std::optional<TimerService::Micros> length) {
+    session_.replay(std::move(recording), std::move(dump), clockNow(), length);
     showOutcome();
 }
 

@@ -21,6 +21,7 @@
 #include <array>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zeltor {
@@ -60,7 +61,9 @@ public:
     // `recording` has been checked (script::checkRecording) and is read again as the replay
     // goes; `dump` takes the window's state at each `dump` line. The random source given to the
     // window must start from the recording's seed. Before the window is shown.
-    void replay(std::unique_ptr<std::istream> recording, script::Session::DumpSink dump);
+    // `length` is the recording's, as the check found it (else it is read through for it).
+    void replay(std::unique_ptr<std::istream> recording, script::Session::DumpSink dump,
+                std::optional<TimerService::Micros> length = std::nullopt);
 
     // A key or a click of the player (KeyDown, KeyUp or Click), as it happens: every source of
     // the player's input hands it in here.

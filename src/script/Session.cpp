@@ -42,10 +42,11 @@ void Session::record(LineSink sink) {
                                                  [this] { return stateJson(); });
 }
 
-void Session::replay(std::unique_ptr<std::istream> recording, DumpSink dump, Micros now) {
+void Session::replay(std::unique_ptr<std::istream> recording, DumpSink dump, Micros now,
+                     std::optional<Micros> length) {
     recording_ = std::move(recording);
     recordingStart_ = recording_->tellg();
-    replayLength_ = lengthOf(*recording_);
+    replayLength_ = length ? *length : lengthOf(*recording_);
     dump_ = std::move(dump);
     clock_ = ReplayClock();
     clock_.set(0, now);

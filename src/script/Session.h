@@ -66,8 +66,11 @@ public:
     // Shows `recording` in place of the player, its replay clock starting at `now`: the
     // recording has been checked (checkRecording) and is read a line at a time from where it
     // stands as the replay goes, from the first ring on; the random source given must start
-    // from its seed. `dump` takes the state at each `dump` line. Before the first command.
-    void replay(std::unique_ptr<std::istream> recording, DumpSink dump, Micros now);
+    // from its seed. `dump` takes the state at each `dump` line. `length`, the recording's on
+    // its clock, as checkedRecording gives it; without it, the recording is read through once
+    // more for it. Before the first command.
+    void replay(std::unique_ptr<std::istream> recording, DumpSink dump, Micros now,
+                std::optional<Micros> length = std::nullopt);
 
     // A key or a click of the player at `now` (KeyDown, KeyUp or Click).
     void fromPlayer(const Command& command, Micros now);

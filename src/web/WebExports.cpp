@@ -141,16 +141,18 @@ EMSCRIPTEN_KEEPALIVE void zeltor_play(std::uint32_t seedLow, std::uint32_t seedH
 EMSCRIPTEN_KEEPALIVE const char* zeltor_replay(const char* bytes, std::size_t length,
                                                const char* name) {
     auto file = std::make_unique<std::istringstream>(std::string(bytes, length));
-    std::uint64_t seed = 0;
+    zeltor::script::CheckedRecording checked;
     try {
-        seed = zeltor::script::checkRecording(*file);
+        checked = zeltor::script::checkedRecording(*file);
     } catch (const zeltor::script::ScriptError& error) {
         return give(zeltor::script::printable(error.in(name)));
     }
     file->clear();
     file->seekg(0);
-    fresh(seed).replay(
-        std::move(file), [](const std::string& state) { dumps.push_back(state); }, 0);
+    fresh(checked.seed)
+        .replay(
+            std::move(file), [](const std::string& state) { dumps.push_back(state); }, 0,
+            checked.length);
     return give("");
 }
 

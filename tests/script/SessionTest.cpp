@@ -407,6 +407,9 @@ TEST(ScriptSessionViewer, ASeekShowsTheStateOfAReplayPlayedToThatInstant) {
     ringUntil(fromEnd.session, 60'000'000, 0);
     const Micros length = fromEnd.session.replayLength();
     ASSERT_GT(length, 7'900'000);
+    // The length the front ends pass in, found by the check, is the one read from the lines.
+    std::istringstream check(recording);
+    EXPECT_EQ(checkedRecording(check).length, length);
     // What a front end holds, taken before the seeks: it goes on naming the game shown.
     const Game& held = fromEnd.session.game();
     for (Micros instant = 0; instant <= length; instant += 50'000) {
