@@ -81,7 +81,8 @@ public:
     void ring(Micros now);
 
     // The viewer of a replay, while it is shown (replayShown), at the caller's `now`; each is
-    // ignored at any other time. While paused nothing wakes.
+    // ignored at any other time, and each that plays the recording on throws as ring does at a
+    // line that no longer reads. While paused nothing wakes.
     void pauseReplay(Micros now);
     void resumeReplay(Micros now);
     // Paused from `now`, the replay goes on by one tick: to the timers' next event, or to the
