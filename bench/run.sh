@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 repeats=${REPEATS:-5}
 
-for benchmark in rules_bench paint_bench; do
+for benchmark in rules_bench seek_bench paint_bench; do
     "$build/bench/$benchmark" --benchmark_repetitions="$repeats" \
         --benchmark_report_aggregates_only=true --benchmark_display_aggregates_only=true
 done

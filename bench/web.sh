@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser edition beside the desktop program, in one run: what the page loads (gzip -9), the
 # time from navigation to its first drawn frame in headless Chromium from a local server, and
-# Chromium's CPU (all of its processes) with the page stopped, left running after S, played
+# seeking in a busy 10-minute replay (bench/web-seek.js), Chromium's CPU (all of its processes)
+# with the page stopped, left running after S, played
 # with keys, for a bare canvas repainted at 64 frames a second (bench/web-witness.html) and for
 # an empty page,
 # round robin with the desktop program stopped and played under a private Xvfb (the program's
@@ -27,6 +28,13 @@ machine
 echo "chromium: $(chromium --version 2>/dev/null || echo unknown)"
 web size
 web first-frame "$loads"
+# Seeking in a busy 10-minute replay, and a busy minute's link (bench/web-seek.js).
+recordings=$(mktemp -d)
+"$build/bench/zeltor-busy-recording" 10 >"$recordings/ten.zsim"
+"$build/bench/zeltor-busy-recording" 1 >"$recordings/one.zsim"
+NODE_PATH="$root/node_modules" setsid node "$root/bench/web-seek.js" "$recordings/ten.zsim" \
+    "$recordings/one.zsim" "$rounds" </dev/null
+rm -rf "$recordings"
 
 # The keys a player gives the desktop program, as bench/peers.sh does.
 PLAYER_PID=""

@@ -69,7 +69,9 @@ CommandLine readCommandLine(const QStringList& arguments) {
     const QCommandLineOption replay(
         QStringLiteral("replay"),
         QStringLiteral("Show the game recorded in <file> at its own pace; the keys do not steer "
-                       "it, CLOSE ends the program. After its last line the game is yours."),
+                       "it, CLOSE ends the program. Space pauses, period steps a tick, Left and "
+                       "Right seek 5 s, + and - change the speed. After its last line the game "
+                       "is yours."),
         QStringLiteral("file"));
     parser.addOption(record);
     parser.addOption(force);

@@ -99,9 +99,11 @@ int openReplay(const QString& path, Launch& launch) {
     }
     try {
         EndableReading reading(*launch.replay->rdbuf());
-        std::istream checked(&reading);
-        launch.seed = script::checkRecording(checked);
+        std::istream checking(&reading);
+        const script::CheckedRecording checked = script::checkedRecording(checking);
         if (EndSignals::pending() != 0) return kRefused;
+        launch.seed = checked.seed;
+        launch.length = checked.length;
     } catch (const script::ScriptError& error) {
         if (EndSignals::pending() != 0) return kRefused;
         // The scenario runner's own words for the same script.
@@ -170,20 +172,23 @@ int runZeltor(const QString& pictureFolder, Launch launch) {
     // disk, a closed output, a reader gone) ends the program with the reason, status 1.
     bool outputFailed = false;
     if (launch.replay) {
-        window.replay(std::move(launch.replay), [&outputFailed](const std::string& state) {
-            if (outputFailed) return;
-            errno = 0;
-            standardOutput() << state << '\n';
-            standardOutput().flush();
-            if (standardOutput()) return;
-            const int error = errno;
-            outputFailed = true;
-            standardError() << "zeltor: cannot write standard output";
-            if (error != 0) standardError() << ": " << std::strerror(error);
-            standardError() << '\n';
-            standardError().flush();
-            QCoreApplication::exit(kCannotWrite);
-        });
+        window.replay(
+            std::move(launch.replay),
+            [&outputFailed](const std::string& state) {
+                if (outputFailed) return;
+                errno = 0;
+                standardOutput() << state << '\n';
+                standardOutput().flush();
+                if (standardOutput()) return;
+                const int error = errno;
+                outputFailed = true;
+                standardError() << "zeltor: cannot write standard output";
+                if (error != 0) standardError() << ": " << std::strerror(error);
+                standardError() << '\n';
+                standardError().flush();
+                QCoreApplication::exit(kCannotWrite);
+            },
+            launch.length);
         // Read again, the recording may have changed since it was checked: refused there.
         const std::string path = options.replayFrom.toStdString();
         QObject::connect(

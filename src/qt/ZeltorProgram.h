@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TimerService.h"
 #include "qt/CommandLine.h"
 #include "qt/RecordingFile.h"
 
@@ -20,6 +21,8 @@ struct Launch {
     std::uint64_t seed = 0;
     // With --record: the file, made and locked before anything needs a display.
     std::unique_ptr<RecordingFile> recording;
+    // Its length on its clock, as the check found it.
+    TimerService::Micros length = 0;
 };
 
 // Checks the files the options name: plays the recording to show through, and makes the file

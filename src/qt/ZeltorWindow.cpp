@@ -91,7 +91,10 @@ void startAlarm(QTimer& alarm, TimerService::Micros wait) {
 } // namespace
 
 ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
-    : session_(std::move(random)), lblHiscore_(this), lblScore_(this), lblShipleft_(this),
+    : session_(std::move(random)),
+      replayKeys_([this] { return session_.replayShown(); },
+                  [this](ReplayKeys::Action action) { viewReplay(action); }),
+      lblHiscore_(this), lblScore_(this), lblShipleft_(this),
       picture1_(session_.form(), this, std::move(pictures)), txtHiscore_(this), txtScore_(this),
       txtShipleft_(this), cmdStart_(this), cmdClose_(this) {
     clock_.start();
@@ -125,6 +128,8 @@ ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
     // focused control.
     create();
     preview_.watch(windowHandle());
+    // Installed last, so it sees each key first.
+    replayKeys_.watch(windowHandle());
     fitScoreFont();
     connect(windowHandle(), &QWindow::screenChanged, this, &ZeltorWindow::fitScoreFont);
 }
@@ -225,8 +230,9 @@ void ZeltorWindow::record(script::ScriptRecorder::LineSink sink) {
     session_.record(std::move(sink));
 }
 
-void ZeltorWindow::replay(std::unique_ptr<std::istream> recording, script::Session::DumpSink dump) {
-    session_.replay(std::move(recording), std::move(dump), clockNow());
+void ZeltorWindow::replay(std::unique_ptr<std::istream> recording, script::Session::DumpSink dump,
+                          std::optional<TimerService::Micros> length) {
+    session_.replay(std::move(recording), std::move(dump), clockNow(), length);
     showOutcome();
 }
 
@@ -236,12 +242,56 @@ void ZeltorWindow::fromPlayer(const script::Command& command) {
 }
 
 void ZeltorWindow::ring() {
+    replayStep([this] { session_.ring(clockNow()); });
+}
+
+template <typename Step> void ZeltorWindow::replayStep(Step step) {
     try {
-        session_.ring(clockNow());
+        step();
     } catch (const script::ScriptError& error) {
         emit replayFailed(error.line(), QString::fromStdString(error.message()));
     }
     showOutcome();
+}
+
+void ZeltorWindow::viewReplay(ReplayKeys::Action action) {
+    // How far Left and Right seek, on the replay's clock.
+    constexpr TimerService::Micros kSeek = 5'000'000;
+    replayStep([this, action] {
+        const auto now = clockNow();
+        using Action = ReplayKeys::Action;
+        switch (action) {
+        case Action::Pause:
+            if (session_.replayPaused())
+                session_.resumeReplay(now);
+            else
+                session_.pauseReplay(now);
+            break;
+        case Action::Back:
+        case Action::On:
+            session_.seekReplay(
+                session_.replayReached(now) + (action == Action::On ? kSeek : -kSeek), now);
+            break;
+        case Action::Faster:
+        case Action::Slower:
+            session_.setReplaySpeed(session_.replaySpeed() + (action == Action::Faster ? 1 : -1),
+                                    now);
+            break;
+        case Action::Step:
+            session_.stepReplay(now);
+            break;
+        }
+    });
+}
+
+void ZeltorWindow::showReplayTitle() {
+    std::string title = design::kCaption;
+    if (session_.replayShown())
+        title += ": " + script::describeReplay(session_.replayReached(clockNow()),
+                                               session_.replayLength(), session_.replaySpeed(),
+                                               session_.replayPaused(), session_.replayFinished());
+    const QString text = QString::fromStdString(title);
+    if (windowTitle() != text) setWindowTitle(text);
 }
 
 void ZeltorWindow::syncView() {
@@ -258,6 +308,7 @@ void ZeltorWindow::showOutcome() {
         return;
     }
     syncView();
+    showReplayTitle();
     if (const auto wake = session_.nextWake())
         startAlarm(alarm_, *wake - clockNow());
     else

@@ -6,6 +6,7 @@
 #include "qt/KeyPreview.h"
 #include "qt/LockedBox.h"
 #include "qt/PlayField.h"
+#include "qt/ReplayKeys.h"
 #include "qt/SteeringKeyGuard.h"
 #include "script/Command.h"
 #include "script/Session.h"
@@ -21,6 +22,7 @@
 #include <array>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zeltor {
@@ -62,7 +64,9 @@ public:
     // `recording` has been checked (script::checkRecording) and is read again as the replay
     // goes; `dump` takes the window's state at each `dump` line. The random source given to the
     // window must start from the recording's seed. Before the window is shown.
-    void replay(std::unique_ptr<std::istream> recording, script::Session::DumpSink dump);
+    // `length` is the recording's, as the check found it (else it is read through for it).
+    void replay(std::unique_ptr<std::istream> recording, script::Session::DumpSink dump,
+                std::optional<TimerService::Micros> length = std::nullopt);
 
     // A key or a click of the player (KeyDown, KeyUp or Click), as it happens: every source of
     // the player's input hands it in here.
@@ -92,6 +96,11 @@ private:
 
     // The alarm rang: the session serves the timers or plays the recording on.
     void ring();
+    // A key of the replay's viewer; the title says where the replay stands.
+    void viewReplay(ReplayKeys::Action action);
+    void showReplayTitle();
+    // Runs a step of the session that may meet a line of the recording that no longer reads.
+    template <typename Step> void replayStep(Step step);
     // After any event: closes the window once it has been unloaded, otherwise brings the view
     // up to date and sets the alarm for the session's next wake, since a handler may start,
     // stop or re-time any timer.
@@ -104,6 +113,7 @@ private:
     const Game& game_ = session_.game();
     KeyPreview preview_;
     Gamepads pads_;
+    ReplayKeys replayKeys_;
     SteeringKeyGuard steeringGuard_;
     DestroyedWindowWatch destroyedWatch_{*this};
 

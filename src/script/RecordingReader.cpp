@@ -53,6 +53,10 @@ std::optional<Command> RecordingReader::next() {
 }
 
 std::uint64_t checkRecording(std::istream& script, std::int64_t clockLimitMs) {
+    return checkedRecording(script, clockLimitMs).seed;
+}
+
+CheckedRecording checkedRecording(std::istream& script, std::int64_t clockLimitMs) {
     RecordingReader recording(script, clockLimitMs);
     Game game(RandomSource(recording.seed()));
     while (const std::optional<Command> command = recording.next()) {
@@ -62,7 +66,8 @@ std::uint64_t checkRecording(std::istream& script, std::int64_t clockLimitMs) {
             throw mismatchAt(recording.lineNumber());
         }
     }
-    return recording.seed();
+    // Every advance and stall has moved the game's clock on from 0 by its length.
+    return {recording.seed(), game.timers.now()};
 }
 
 } // namespace zeltor::script

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TimerService.h"
 #include "script/Command.h"
 #include "script/ScriptReader.h"
 
@@ -41,5 +42,14 @@ private:
 // recording's length.
 std::uint64_t checkRecording(std::istream& script,
                              std::int64_t clockLimitMs = ScriptReader::kLongestClockMs);
+
+// The same, with what a replay's viewer needs too: the seed, and the recording's length on its
+// clock (the sum of its advance and stall lines), which the check reaches anyway.
+struct CheckedRecording {
+    std::uint64_t seed = 0;
+    TimerService::Micros length = 0;
+};
+CheckedRecording checkedRecording(std::istream& script,
+                                  std::int64_t clockLimitMs = ScriptReader::kLongestClockMs);
 
 } // namespace zeltor::script

@@ -7,6 +7,7 @@
 #include "script/JsonWriter.h"
 #include "script/Quoted.h"
 #include "script/RecordingReader.h"
+#include "script/ReplayClock.h"
 #include "script/ScriptError.h"
 #include "script/Session.h"
 #include "web/WebPictures.h"
@@ -277,16 +278,18 @@ EMSCRIPTEN_KEEPALIVE void zeltor_play(std::uint32_t seedLow, std::uint32_t seedH
 EMSCRIPTEN_KEEPALIVE const char* zeltor_replay(const char* bytes, std::size_t length,
                                                const char* name) {
     auto file = std::make_unique<std::istringstream>(std::string(bytes, length));
-    std::uint64_t seed = 0;
+    zeltor::script::CheckedRecording checked;
     try {
-        seed = zeltor::script::checkRecording(*file);
+        checked = zeltor::script::checkedRecording(*file);
     } catch (const zeltor::script::ScriptError& error) {
         return give(zeltor::script::printable(error.in(name)));
     }
     file->clear();
     file->seekg(0);
-    fresh(seed).replay(
-        std::move(file), [](const std::string& state) { dumps.push_back(state); }, 0);
+    fresh(checked.seed)
+        .replay(
+            std::move(file), [](const std::string& state) { dumps.push_back(state); }, 0,
+            checked.length);
     return give("");
 }
 
@@ -362,6 +365,62 @@ EMSCRIPTEN_KEEPALIVE int zeltor_replaying() {
 
 EMSCRIPTEN_KEEPALIVE int zeltor_replay_finished() {
     return session && session->replayFinished() ? 1 : 0;
+}
+
+// The replay's viewer, while a replay is shown: 0 pause, 1 resume, 2 step, 3 the speed `value`,
+// 4 a seek to `value` microseconds of the replay; each does nothing at any other time. "" or,
+// at a line of the recording that no longer reads as it did, the runner's message about it.
+EMSCRIPTEN_KEEPALIVE const char* zeltor_view_replay(int action, double value, double now) {
+    if (!session) return give("");
+    try {
+        switch (action) {
+        case 0:
+            session->pauseReplay(micros(now));
+            break;
+        case 1:
+            session->resumeReplay(micros(now));
+            break;
+        case 2:
+            session->stepReplay(micros(now));
+            break;
+        case 3:
+            session->setReplaySpeed(static_cast<int>(value), micros(now));
+            break;
+        default:
+            session->seekReplay(micros(value), micros(now));
+            break;
+        }
+    } catch (const zeltor::script::ScriptError& error) {
+        return give(zeltor::script::printable(error.in("the recording")));
+    }
+    return give("");
+}
+
+// Where the replay stands at `now`, for the viewer's controls: {"shown", "paused", "speed",
+// "reached" and "length" in microseconds, "text" as the desktop's title says it}.
+EMSCRIPTEN_KEEPALIVE const char* zeltor_replay_status(double now) {
+    zeltor::script::JsonWriter json;
+    json.beginObject();
+    const bool shown = session && session->replayShown();
+    json.key("shown");
+    json.boolean(shown);
+    if (shown) {
+        const auto reached = session->replayReached(micros(now));
+        json.key("paused");
+        json.boolean(session->replayPaused());
+        json.key("speed");
+        json.number(session->replaySpeed());
+        json.key("reached");
+        json.number(static_cast<double>(reached));
+        json.key("length");
+        json.number(static_cast<double>(session->replayLength()));
+        json.key("text");
+        json.string(zeltor::script::describeReplay(reached, session->replayLength(),
+                                                   session->replaySpeed(), session->replayPaused(),
+                                                   session->replayFinished()));
+    }
+    json.endObject();
+    return give(json.text());
 }
 
 EMSCRIPTEN_KEEPALIVE int zeltor_dump_count() {

@@ -33,6 +33,8 @@
     let shown = null; // the view last painted
     let held = [];
     let replayName = "";
+    let replayedBytes = null;
+    let viewer = null; // replay-viewer.js
 
     function text(pointer) {
         return core.UTF8ToString(pointer);
@@ -258,6 +260,7 @@
     function rearm() {
         if (alarm) clearTimeout(alarm);
         alarm = 0;
+        if (viewer) viewer.update();
         if (!running) return;
         // The recording's last line has run: the window is the player's again.
         if (replayName && core._zeltor_replay_finished()) {
@@ -286,7 +289,7 @@
     }
 
     function key(down, e) {
-        if (!running || e.target.closest("#recording, #ended")) return;
+        if (!running || e.target.closest("#recording, #ended, #viewer")) return;
         const code = virtualKey(e);
         if (code === undefined) return;
         if (gameKeys.has(code)) e.preventDefault();
@@ -345,6 +348,7 @@
     function play() {
         const seed = crypto.getRandomValues(new Uint32Array(2));
         replayName = "";
+        replayedBytes = null;
         begin(() => core._zeltor_play(seed[0], seed[1]));
     }
 
@@ -352,6 +356,7 @@
     function end() {
         running = false;
         cancelPending();
+        if (viewer) viewer.update();
         form.hidden = true;
         ended.hidden = false;
         document.getElementById("restart").focus();
@@ -375,6 +380,7 @@
             return;
         }
         replayName = name;
+        replayedBytes = bytes.slice();
         begin(() => {});
         say(`Replaying ${name}.`);
     }
@@ -433,6 +439,7 @@
         recording: () => text(core._zeltor_recording(0, now())),
         replay,
         running: () => running,
+        replaying: () => core._zeltor_replaying() === 1,
     };
 
     createZeltorCore().then((loaded) => {
@@ -442,9 +449,14 @@
         return decodePictures();
     }).then(() => {
         buildForm();
+        viewer = window.zeltorReplayViewer({
+            core, now, raise, replay, say, text, replayed: () => replayedBytes,
+            form, recordingBar: document.getElementById("recording"),
+        });
         play();
         // The touch controls and gamepads (touch.js, gamepad.js) give their keys the same way.
         for (const attach of window.zeltorInputs || []) attach(playerKey, design.keys.named);
+        viewer.open();
         document.documentElement.dataset.ready = "true";
     });
 })();

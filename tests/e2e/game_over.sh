@@ -41,7 +41,7 @@ done
 echo "crashes seen: $crashes"
 
 kill -0 "$GAME_PID" || fail "the game ended at GAME OVER"
-xdotool search --onlyvisible --name '^Zeltor$' >/dev/null || fail "the window went at GAME OVER"
+xdotool search --onlyvisible --name '^Zeltor(: replay .*)?$' >/dev/null || fail "the window went at GAME OVER"
 poll 60 test -s "$WORK/game.out" || fail "the replay never reached its dump"
 expected=$("$SIM" "$RECORDING") || fail "the scenario runner refused $RECORDING"
 [ "$(cat "$WORK/game.out")" = "$expected" ] ||

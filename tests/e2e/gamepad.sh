@@ -38,9 +38,13 @@ shot
 start_green=$(leftmost_colour 0 330 405 60 '#00FF00')
 [ -n "$start_green" ] || fail "no ship at the start"
 ship_left() { echo $((192 + $(leftmost_colour 0 330 405 60 '#00FF00') - start_green)); }
+# The game is not seeded: enemies may end it on the way to a bound, and then Start begins the next
+# one, the hat still held.
 at_pixel() {
     shot
-    [ "$(ship_left)" -eq "$1" ]
+    [ "$(ship_left)" -eq "$1" ] && return 0
+    [ "$(count_colour 80 168 281 65 '#FF0000')" -gt 500 ] && pad $EV_KEY $BTN_START 1 && pad $EV_KEY $BTN_START 0
+    return 1
 }
 
 pad $EV_KEY $BTN_START 1

@@ -64,7 +64,8 @@ open_game() {
 
 # Finds the game's window by its caption once it shows, into WID.
 zeltor_window() {
-    WID=$(xdotool search --onlyvisible --name '^Zeltor$' | head -n 1) && [ -n "$WID" ]
+    # A replay's title says where it stands after the caption.
+    WID=$(xdotool search --onlyvisible --name '^Zeltor(: replay .*)?$' | head -n 1) && [ -n "$WID" ]
 }
 
 # "WIDTH HEIGHT" of the window's client area.

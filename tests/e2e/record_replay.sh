@@ -94,9 +94,9 @@ simulated=$("$SIM" "$RECORDING") || fail "zeltor-sim refused the recording"
 [ "$simulated" = "$recorded" ] ||
     fail "the runner's dump differs from the recorded state:"$'\n'"$simulated"$'\n'"$recorded"
 
-# The whole replay, with keys that must not steer it.
+# The whole replay, with keys that must not steer it (the viewer's keys are replay_controls.sh's).
 open_game --replay "$RECORDING"
-for _ in 1 2 3; do xdotool key Left space Up s; done
+for _ in 1 2 3; do xdotool key Down Up s; done
 poll 120 test -s "$WORK/status" || fail "the replay did not end at the recording's CLOSE"
 [ "$(cat "$WORK/status")" = 0 ] || fail "the replay exited with status $(cat "$WORK/status")"
 [ "$(cat "$WORK/game.out")" = "$recorded" ] ||

@@ -2,11 +2,16 @@
 
 #include "platform/KeyCodes.h"
 #include "script/RecordingReader.h"
+#include "script/ReplayClock.h"
 #include "script/ScriptError.h"
 #include "script/ScriptRunner.h"
+#include "script/StateDump.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -277,6 +282,190 @@ TEST(ScriptSession, TheWindowsEndIsRecordedAfterTheFinalState) {
     EXPECT_TRUE(replay.session.unloaded());
     ASSERT_EQ(replay.dumps.size(), 1u);
     EXPECT_EQ(replay.dumps.front(), finalComment(run.script));
+}
+
+// A recording of eight seconds of play, made live: START, the ship steered and firing, so that
+// the states along it differ from one tick to the next.
+std::string busyRecording() {
+    Recorded run(4242);
+    Session& session = run.session;
+    Micros at = 10'000;
+    session.fromPlayer(KeyDown{vbKeyS}, at);
+    session.fromPlayer(KeyUp{vbKeyS}, at += 20'000);
+    for (const std::int16_t key : {vbKeyLeft, vbKeySpace, vbKeyRight, vbKeySpace, vbKeyUp}) {
+        ringUntil(session, at += 700'000);
+        session.fromPlayer(KeyDown{key}, at);
+        ringUntil(session, at += 500'000);
+        session.fromPlayer(KeyUp{key}, at);
+    }
+    ringUntil(session, 8'000'000);
+    session.fromPlayer(KeyDown{vbKeyLeft}, 8'000'000);
+    session.endRecording(8'000'000);
+    return run.script;
+}
+
+// A replay watched one way, recorded as it goes: the dumps it took, its final state and the
+// lines it wrote.
+struct Watched {
+    std::vector<std::string> dumps;
+    std::string state;
+    std::string written;
+};
+
+template <typename View> Watched watch(const std::string& recording, View view) {
+    Replayed replay(recording);
+    Watched watched;
+    replay.session.record([&](const std::string& line) { watched.written += line + '\n'; });
+    view(replay.session);
+    EXPECT_TRUE(replay.session.replayFinished());
+    watched.dumps = replay.dumps;
+    watched.state = replay.session.stateJson();
+    return watched;
+}
+
+// The viewer pauses, steps, changes the speed and seeks back and forth: the rules see the same
+// commands whatever it does, so every way of watching ends at the plain replay's state, takes
+// its dumps once each and writes the same recording, a seek back writing nothing twice.
+TEST(ScriptSessionViewer, EveryWayOfWatchingEndsWhereThePlainReplayEnds) {
+    const std::string recording = busyRecording();
+    const Micros end = 60'000'000;
+    const Watched plain = watch(recording, [&](Session& s) { ringUntil(s, end, 0); });
+    ASSERT_EQ(plain.dumps.size(), 1u);
+    EXPECT_EQ(plain.state, finalComment(recording));
+
+    using View = std::function<void(Session&)>;
+    std::vector<std::pair<std::string, View>> views = {
+        {"paused a minute",
+         [&](Session& s) {
+             ringUntil(s, 3'000'000);
+             s.pauseReplay(3'000'000);
+             ringUntil(s, 63'000'000);
+             EXPECT_EQ(s.replayReached(63'000'000), 3'000'000);
+             s.resumeReplay(63'000'000);
+             ringUntil(s, 63'000'000 + end);
+         }},
+        {"stepped 300 ticks",
+         [&](Session& s) {
+             ringUntil(s, 2'000'000);
+             for (int i = 0; i < 300; ++i)
+                 s.stepReplay(2'000'000 + i);
+             s.resumeReplay(2'000'300);
+             ringUntil(s, 2'000'300 + end);
+         }},
+        {"seek back from six seconds to one",
+         [&](Session& s) {
+             ringUntil(s, 6'000'000);
+             s.seekReplay(1'000'000, 6'000'000);
+             ringUntil(s, 6'000'000 + end);
+         }},
+        {"seek forward to seven seconds",
+         [&](Session& s) {
+             ringUntil(s, 500'000);
+             s.seekReplay(7'000'000, 500'000);
+             ringUntil(s, end);
+         }},
+        {"seek back after the end, paused, then played",
+         [&](Session& s) {
+             ringUntil(s, end);
+             EXPECT_TRUE(s.replayFinished());
+             s.pauseReplay(end);
+             s.seekReplay(0, end);
+             EXPECT_FALSE(s.replayFinished());
+             EXPECT_EQ(s.nextWake(), std::nullopt) << "paused, nothing wakes";
+             s.resumeReplay(end + 1);
+             ringUntil(s, 2 * end);
+         }},
+        {"speeds changed along the way",
+         [&](Session& s) {
+             Micros at = 0;
+             for (const int speed : {-2, 4, -1, 3, 0, 2, 1}) {
+                 s.setReplaySpeed(speed, at);
+                 ringUntil(s, at += 400'000);
+             }
+             ringUntil(s, at + end);
+         }},
+    };
+    for (int speed = ReplayClock::kSlowest; speed <= ReplayClock::kFastest; ++speed)
+        views.emplace_back("at speed " + std::to_string(speed), [speed, end](Session& s) {
+            s.setReplaySpeed(speed, 0);
+            ringUntil(s, 4 * end);
+        });
+    for (const auto& [name, view] : views) {
+        const Watched watched = watch(recording, view);
+        EXPECT_EQ(watched.state, plain.state) << name;
+        EXPECT_EQ(watched.dumps, plain.dumps) << name;
+        EXPECT_EQ(watched.written, plain.written) << name;
+    }
+}
+
+// A seek to any instant shows the state a replay played from its start has there, whether it
+// comes from before (a seek forward) or from the end (played again from the seed): every 50 ms
+// of the recording, and its two ends.
+TEST(ScriptSessionViewer, ASeekShowsTheStateOfAReplayPlayedToThatInstant) {
+    const std::string recording = busyRecording();
+    Replayed fromEnd(recording);
+    ringUntil(fromEnd.session, 60'000'000, 0);
+    const Micros length = fromEnd.session.replayLength();
+    ASSERT_GT(length, 7'900'000);
+    // The length the front ends pass in, found by the check, is the one read from the lines.
+    std::istringstream check(recording);
+    EXPECT_EQ(checkedRecording(check).length, length);
+    // What a front end holds, taken before the seeks: it goes on naming the game shown.
+    const Game& held = fromEnd.session.game();
+    for (Micros instant = 0; instant <= length; instant += 50'000) {
+        Replayed played(recording);
+        ringUntil(played.session, instant, 0);
+        played.session.ring(instant);
+        fromEnd.session.seekReplay(instant, 100'000'000);
+        ASSERT_EQ(fromEnd.session.stateJson(), played.session.stateJson()) << instant;
+        ASSERT_EQ(dumpState(held.form, held.timers, held.random), played.session.stateJson());
+        EXPECT_EQ(fromEnd.session.replayReached(100'000'000), instant);
+        Replayed forward(recording);
+        forward.session.seekReplay(instant, 0);
+        ASSERT_EQ(forward.session.stateJson(), played.session.stateJson()) << instant;
+    }
+    fromEnd.session.seekReplay(length + 5'000'000, 100'000'000);
+    EXPECT_EQ(fromEnd.session.stateJson(), finalComment(recording));
+    EXPECT_TRUE(fromEnd.session.replayFinished());
+}
+
+// The replay's clock against the caller's: at each speed the replay reaches its end after its
+// length over 2^speed of the caller's clock; paused, it stands; a step goes to the timers' next
+// event and no further; a speed beyond the bounds is the nearest bound.
+TEST(ScriptSessionViewer, SpeedPauseAndStepMoveTheReplaysClockAsSaid) {
+    const std::string recording = busyRecording();
+    for (int speed = ReplayClock::kSlowest; speed <= ReplayClock::kFastest; ++speed) {
+        Replayed replay(recording);
+        Session& s = replay.session;
+        s.setReplaySpeed(speed, 0);
+        const Micros length = s.replayLength();
+        const Micros takes =
+            speed >= 0 ? length / (Micros{1} << speed) : length * (Micros{1} << -speed);
+        ringUntil(s, takes - 20'000, 0);
+        EXPECT_FALSE(s.replayFinished()) << speed;
+        EXPECT_NEAR(static_cast<double>(s.replayReached(takes - 20'000)),
+                    static_cast<double>(length - (20'000 * std::pow(2.0, speed))), 1.0)
+            << speed;
+        ringUntil(s, takes + 1, 0);
+        EXPECT_TRUE(s.replayFinished()) << speed;
+    }
+    Replayed replay(recording);
+    Session& s = replay.session;
+    s.setReplaySpeed(9, 0);
+    EXPECT_EQ(s.replaySpeed(), ReplayClock::kFastest);
+    s.setReplaySpeed(-9, 0);
+    EXPECT_EQ(s.replaySpeed(), ReplayClock::kSlowest);
+    s.setReplaySpeed(0, 0);
+    ringUntil(s, 1'500'000, 0);
+    s.pauseReplay(1'500'000);
+    EXPECT_TRUE(s.replayPaused());
+    for (int i = 0; i < 20; ++i) {
+        const auto due = s.timers().nextDue();
+        ASSERT_TRUE(due);
+        s.stepReplay(2'000'000);
+        EXPECT_EQ(s.timers().now(), *due);
+        EXPECT_EQ(s.replayReached(9'000'000), *due) << "a step leaves the replay paused";
+    }
 }
 
 } // namespace
