@@ -165,13 +165,27 @@
         context = canvas.getContext("2d", { alpha: false, desynchronized: true });
         controls.cmdStart.addEventListener("click", () => raise(() => core._zeltor_click(0, now())));
         controls.cmdClose.addEventListener("click", () => raise(() => core._zeltor_click(1, now())));
-        // The backing store at the canvas's exact size in device pixels, at any ratio.
+        followRatio();
+    }
+
+    // The backing store at the canvas's exact size in device pixels, at any ratio and any scale
+    // the page gives the window: the browser's device-pixel box where it has one that agrees with
+    // the ratio it reports, else the canvas's size times that ratio (an emulated ratio leaves the
+    // box at CSS pixels).
+    function followRatio() {
+        let box = null;
+        const measure = () => {
+            const rect = canvas.getBoundingClientRect();
+            const width = rect.width * devicePixelRatio;
+            const height = rect.height * devicePixelRatio;
+            const agrees = box && Math.abs(box.inlineSize - width) <= 1 && Math.abs(box.blockSize - height) <= 1;
+            resize(agrees ? box.inlineSize : Math.round(width), agrees ? box.blockSize : Math.round(height));
+        };
         if ("ResizeObserver" in window) {
             const observer = new ResizeObserver((entries) => {
                 const entry = entries[entries.length - 1];
-                const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-                resize(box ? box.inlineSize : Math.round(entry.contentRect.width * devicePixelRatio),
-                    box ? box.blockSize : Math.round(entry.contentRect.height * devicePixelRatio));
+                box = (entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0]) || null;
+                measure();
             });
             try {
                 observer.observe(canvas, { box: "device-pixel-content-box" });
@@ -179,6 +193,22 @@
                 observer.observe(canvas);
             }
         }
+        // A new ratio (another screen, the browser's zoom, an emulated one) or a new scale of the
+        // window need not change the canvas's size in CSS pixels.
+        const watchRatio = () => {
+            const query = matchMedia(`(resolution: ${devicePixelRatio}dppx)`);
+            query.addEventListener("change", () => {
+                box = null;
+                measure();
+                watchRatio();
+            }, { once: true });
+        };
+        watchRatio();
+        window.addEventListener("zeltor-scale", () => {
+            box = null;
+            measure();
+        });
+        measure();
     }
 
     function resize(width, height) {
@@ -311,7 +341,10 @@
     }
 
     function key(down, e) {
-        if (!running || e.target.closest("#recording, #ended")) return;
+        if (!running || e.target.closest("#ended")) return;
+        // The page's own controls need no key but the ones that move to them and open them.
+        if (e.target.closest("#recording") && (e.code === "Tab" || e.code === "Enter" || e.code === "NumpadEnter"))
+            return;
         const code = virtualKey(e.code);
         if (code === undefined) return;
         if (kGameKeys.has(code)) e.preventDefault();
@@ -365,6 +398,7 @@
     function play() {
         const seed = crypto.getRandomValues(new Uint32Array(2));
         replayName = "";
+        say("");
         begin(() => core._zeltor_play(seed[0], seed[1]));
     }
 
@@ -372,6 +406,8 @@
     function end() {
         running = false;
         cancelPending();
+        // What the notice said was of the run that is gone.
+        say("");
         form.hidden = true;
         ended.hidden = false;
         document.getElementById("restart").focus();
@@ -446,12 +482,17 @@
         running: () => running,
     };
 
-    createZeltorCore().then((loaded) => {
+    // The core through the page's loader, which says in words what failed if anything does.
+    window.zeltorShell.startCore().then((loaded) => {
         core = loaded;
         design = JSON.parse(text(core._zeltor_design()));
         document.title = design.caption;
         buildForm();
         play();
+        window.zeltorShell.ready({
+            focus: () => (running ? canvas : document.getElementById("restart")).focus(),
+            first: () => (running ? canvas : document.getElementById("restart")),
+        });
         document.documentElement.dataset.ready = "true";
-    });
+    }).catch((error) => window.zeltorShell.fail(error));
 })();

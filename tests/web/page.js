@@ -24,7 +24,8 @@ async function until(what, probe, seconds = 60) {
 
 // A static file server for the page's folder on a free loopback port.
 async function serve() {
-    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
+    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
+        ".ico": "image/x-icon", ".webmanifest": "application/manifest+json", ".png": "image/png" };
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
         const file = path.join(pageFolder, name === "/" ? "index.html" : name);
