@@ -96,8 +96,8 @@
         const above = document.getElementById("title").offsetHeight;
         // Never wider than the screen; never taller than the room under the title; never larger
         // than the window's own size, so that on a desktop it stays the window it is.
-        const next = Math.min(1, (innerWidth - margin) / width,
-            (innerHeight - above - 2 * parseFloat(style.paddingTop)) / height);
+        const next = Math.min(1, (root.clientWidth - margin) / width,
+            (root.clientHeight - above - 2 * parseFloat(style.paddingTop)) / height);
         const rounded = Math.max(0.25, Math.floor(next * 1000) / 1000);
         if (rounded === zoom) return;
         zoom = rounded;

@@ -169,17 +169,18 @@
     }
 
     // The backing store at the canvas's exact size in device pixels, at any ratio and any scale
-    // the page gives the window: the browser's device-pixel box where it has one that agrees with
-    // the ratio it reports, else the canvas's size times that ratio (an emulated ratio leaves the
-    // box at CSS pixels).
+    // the page gives the window: the browser's device-pixel box, or the canvas's size times the
+    // ratio the browser reports where that is larger. Each can fall short of the screen's pixels:
+    // an emulated ratio leaves the box at CSS pixels, and a scale factor forced on the browser
+    // while a ratio of 1 is emulated leaves the reported ratio at 1.
     function followRatio() {
         let box = null;
         const measure = () => {
             const rect = canvas.getBoundingClientRect();
-            const width = rect.width * devicePixelRatio;
-            const height = rect.height * devicePixelRatio;
-            const agrees = box && Math.abs(box.inlineSize - width) <= 1 && Math.abs(box.blockSize - height) <= 1;
-            resize(agrees ? box.inlineSize : Math.round(width), agrees ? box.blockSize : Math.round(height));
+            const width = Math.round(rect.width * devicePixelRatio);
+            const height = Math.round(rect.height * devicePixelRatio);
+            const larger = box && box.inlineSize > width + 1;
+            resize(larger ? box.inlineSize : width, larger ? box.blockSize : height);
         };
         if ("ResizeObserver" in window) {
             const observer = new ResizeObserver((entries) => {
@@ -392,7 +393,7 @@
         document.getElementById("download").disabled = core._zeltor_replaying() === 1;
         syncView();
         rearm();
-        canvas.focus();
+        canvas.focus({ preventScroll: true });
     }
 
     function play() {
@@ -490,7 +491,7 @@
         buildForm();
         play();
         window.zeltorShell.ready({
-            focus: () => (running ? canvas : document.getElementById("restart")).focus(),
+            focus: () => (running ? canvas : document.getElementById("restart")).focus({ preventScroll: true }),
             first: () => (running ? canvas : document.getElementById("restart")),
         });
         document.documentElement.dataset.ready = "true";

@@ -22,19 +22,22 @@ async function until(what, probe, seconds = 60) {
     }
 }
 
-// A static file server for the page's folder on a free loopback port.
-async function serve() {
+// A static file server for the page's folder (or `folder`) on a free loopback port, sending
+// `headers` with every file; `override(name)` may give a file other bytes, or null for a 404.
+async function serve({ folder = pageFolder, headers = {}, override = null } = {}) {
     const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
         ".ico": "image/x-icon", ".webmanifest": "application/manifest+json", ".png": "image/png" };
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-        const file = path.join(pageFolder, name === "/" ? "index.html" : name);
-        if (!file.startsWith(pageFolder) || !fs.existsSync(file)) {
+        const file = path.join(folder, name === "/" ? "index.html" : name);
+        const replaced = override ? override(path.basename(file)) : undefined;
+        if (replaced === null || (replaced === undefined && (!file.startsWith(folder) || !fs.existsSync(file)))) {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-        fs.createReadStream(file).pipe(response);
+        response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", ...headers });
+        if (replaced !== undefined) response.end(replaced);
+        else fs.createReadStream(file).pipe(response);
     });
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
     return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
@@ -127,4 +130,4 @@ async function steerToBound(page, key, axis) {
     }, 120);
 }
 
-module.exports = { kSpriteNames, inGame, open, serve, state, painted, sprites, steerToBound, until, webBuild };
+module.exports = { kSpriteNames, pageFolder, inGame, open, serve, state, painted, sprites, steerToBound, until, webBuild };

@@ -36,7 +36,8 @@ for (const ratio of [1.25, 1.5]) test(`sharp and clean at a ratio of ${ratio}`, 
     try {
         const first = await page.evaluate(readFrame, kPalette);
         const device = 405 * ratio;
-        assert.ok(Math.abs(first.width - device) <= 0.5 && Math.abs(first.height - device) <= 0.5,
+        // Within a device pixel: a canvas that starts between two device pixels spans one more.
+        assert.ok(Math.abs(first.width - device) <= 1 && Math.abs(first.height - device) <= 1,
             `backing store ${first.width} x ${first.height}`);
         assert.equal(first.blended, 0);
         assert.equal(first.strayGreen, 0);

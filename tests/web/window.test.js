@@ -12,19 +12,25 @@ test("the window's controls, focus and keys", { timeout: 300_000 }, async () => 
     const { page, close } = await open({ viewport: { width: 420, height: 300 } });
     try {
         assert.equal(await page.title(), "Zeltor");
+        // In the window's own pixels: the page scales the whole window to fit the viewport.
         const places = await page.evaluate(() => {
-            const form = document.getElementById("frmZeltor").getBoundingClientRect();
+            const zoom = zeltorShell.zoom();
+            const rect = (e) => {
+                const r = e.getBoundingClientRect();
+                return { left: r.left / zoom, top: r.top / zoom, width: Math.round(r.width / zoom), height: Math.round(r.height / zoom) };
+            };
+            const form = rect(document.getElementById("frmZeltor"));
             const place = (id) => {
-                const r = document.getElementById(id).getBoundingClientRect();
-                return [r.left - form.left, r.top - form.top, r.width, r.height];
+                const r = rect(document.getElementById(id));
+                return [Math.round(r.left - form.left), Math.round(r.top - form.top), r.width, r.height];
             };
             const canvas = document.getElementById("Picture1");
             return {
                 form: [form.width, form.height],
                 field: place("Picture1"),
                 box: (() => {
-                    const r = canvas.parentElement.getBoundingClientRect();
-                    return [r.left - form.left, r.top - form.top, r.width, r.height];
+                    const r = rect(canvas.parentElement);
+                    return [Math.round(r.left - form.left), Math.round(r.top - form.top), r.width, r.height];
                 })(),
                 ...Object.fromEntries(["lblHiscore", "txtHiscore", "lblScore", "txtScore", "lblShipleft",
                     "txtShipleft", "cmdStart", "cmdClose"].map((id) => [id, place(id)])),
