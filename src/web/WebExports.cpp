@@ -3,7 +3,9 @@
 // exactly for far longer than any page stays open.
 #include "form/WindowDesign.h"
 #include "script/JsonWriter.h"
+#include "script/RecordingReader.h"
 #include "script/ScriptError.h"
+#include "web/RecordingFeed.h"
 #include "web/WebSession.h"
 
 #include <emscripten/emscripten.h>
@@ -16,9 +18,30 @@
 
 namespace {
 
+using zeltor::web::RecordingFeed;
 using zeltor::web::WebSession;
 
 std::unique_ptr<WebSession> session;
+
+// A recording the page reads a piece at a time: first checked through on a feed of its own,
+// then, once it reads, fed again from its start to the replay's session.
+struct Check {
+    std::unique_ptr<RecordingFeed> feed = std::make_unique<RecordingFeed>();
+    std::istream stream{feed.get()};
+    std::unique_ptr<zeltor::script::RecordingReader> reader;
+};
+std::unique_ptr<Check> check;
+std::uint64_t checkedSeed = 0;
+std::string checkError;
+std::unique_ptr<RecordingFeed> nextReplay;
+
+// The feed the page fills: 0 the check's, 1 the replay's about to start, 2 the running
+// replay's; none when there is no such feed.
+RecordingFeed* feedOf(int which) {
+    if (which == 0) return check ? check->feed.get() : nullptr;
+    if (which == 1) return nextReplay.get();
+    return session ? session->feed() : nullptr;
+}
 // What the last call that returns text returned; it stays until the next such call.
 std::string returned;
 
@@ -112,10 +135,72 @@ EMSCRIPTEN_KEEPALIVE void zeltor_play(std::uint32_t seedLow, std::uint32_t seedH
     session = std::make_unique<WebSession>(std::uint64_t{seedHigh} << 32 | seedLow);
 }
 
-// A new run that shows the recording `text`; "" when it reads, else the reader's message.
-EMSCRIPTEN_KEEPALIVE const char* zeltor_replay(const char* text) {
+// A recording a piece at a time. zeltor_check_open starts checking one; the page writes each
+// piece into zeltor_feed_room and says zeltor_feed_added, and zeltor_check reads what came:
+// 0 for more, 1 once the whole recording reads, 2 once a line does not (zeltor_check_error says
+// why). Then zeltor_replay_open takes the pieces again from the start, and zeltor_replay starts
+// the replay once the first have come; the page goes on feeding it while zeltor_feed_wanted.
+EMSCRIPTEN_KEEPALIVE void zeltor_check_open() {
+    check = std::make_unique<Check>();
+}
+
+EMSCRIPTEN_KEEPALIVE char* zeltor_feed_room(int which, int size) {
+    RecordingFeed* feed = feedOf(which);
+    return feed ? feed->room(static_cast<std::size_t>(size)) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE void zeltor_feed_added(int which, int size, int last) {
+    if (RecordingFeed* feed = feedOf(which)) feed->added(static_cast<std::size_t>(size), last != 0);
+}
+
+// Whether a feed wants another piece: it holds less than two whole lines of the longest kind,
+// so that each piece is read while the one before is still at hand.
+EMSCRIPTEN_KEEPALIVE int zeltor_feed_wanted(int which) {
+    const RecordingFeed* feed = feedOf(which);
+    return feed && !feed->ended() && feed->unread() < 2 * RecordingFeed::kMargin ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int zeltor_feed_readable(int which) {
+    const RecordingFeed* feed = feedOf(which);
+    return feed && feed->readable() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int zeltor_check() {
+    if (!check) return 2;
     try {
-        session = std::make_unique<WebSession>(std::string(text));
+        if (!check->reader) {
+            if (!check->feed->readable()) return 0;
+            check->reader = std::make_unique<zeltor::script::RecordingReader>(check->stream);
+        }
+        while (check->feed->readable()) {
+            if (!check->reader->next()) {
+                checkedSeed = check->reader->seed();
+                check.reset();
+                return 1;
+            }
+        }
+    } catch (const zeltor::script::ScriptError& error) {
+        checkError = error.what();
+        check.reset();
+        return 2;
+    }
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zeltor_check_error() {
+    return give(checkError);
+}
+
+EMSCRIPTEN_KEEPALIVE void zeltor_replay_open() {
+    nextReplay = std::make_unique<RecordingFeed>();
+}
+
+// The checked recording shown in a new run; "" when it starts, else the reader's message (the
+// file changed since it was checked).
+EMSCRIPTEN_KEEPALIVE const char* zeltor_replay() {
+    if (!nextReplay) return give("no recording was checked");
+    try {
+        session = std::make_unique<WebSession>(std::move(nextReplay), checkedSeed);
     } catch (const zeltor::script::ScriptError& error) {
         return give(error.what());
     }
@@ -140,8 +225,14 @@ EMSCRIPTEN_KEEPALIVE void zeltor_click(int close, double now) {
     session->fromPlayer(zeltor::script::Click{close ? Button::Close : Button::Start}, micros(now));
 }
 
-EMSCRIPTEN_KEEPALIVE void zeltor_ring(double now) {
-    if (session) session->ring(micros(now));
+// "" when the alarm was served, else why the replay cannot go on (its file changed).
+EMSCRIPTEN_KEEPALIVE const char* zeltor_ring(double now) {
+    try {
+        if (session) session->ring(micros(now));
+    } catch (const zeltor::script::ScriptError& error) {
+        return give(error.what());
+    }
+    return give("");
 }
 
 // When the page is next to ring, in microseconds of its clock; -1 for never.

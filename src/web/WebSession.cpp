@@ -18,6 +18,13 @@ std::uint64_t seedOf(const std::string& recording) {
     return script::checkRecording(script);
 }
 
+std::unique_ptr<RecordingFeed> whole(const std::string& recording) {
+    auto feed = std::make_unique<RecordingFeed>();
+    recording.copy(feed->room(recording.size()), recording.size());
+    feed->added(recording.size(), true);
+    return feed;
+}
+
 } // namespace
 
 WebSession::WebSession(std::uint64_t seed) : game_(RandomSource(seed)) {
@@ -31,9 +38,12 @@ WebSession::WebSession(std::uint64_t seed) : game_(RandomSource(seed)) {
 }
 
 WebSession::WebSession(const std::string& recording)
-    : game_(RandomSource(seedOf(recording))),
-      replay_(std::make_unique<std::istringstream>(recording)) {
-    pace_.emplace(*replay_);
+    : WebSession(whole(recording), seedOf(recording)) {}
+
+WebSession::WebSession(std::unique_ptr<RecordingFeed> feed, std::uint64_t seed)
+    : game_(RandomSource(seed)), feed_(std::move(feed)),
+      replay_(std::make_unique<std::istream>(feed_.get())) {
+    pace_.emplace(*replay_, [this] { return feed_->readable(); });
 }
 
 void WebSession::fromPlayer(const Command& command, Micros now) {

@@ -4,6 +4,7 @@
 #include "script/Command.h"
 #include "script/ReplayPace.h"
 #include "script/ScriptRecorder.h"
+#include "web/RecordingFeed.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,10 @@ public:
     // still does. Each `dump` line takes the state into dumps(). A recording that does not read
     // throws a ScriptError with the runner's "line N: ..." before anything runs.
     explicit WebSession(const std::string& recording);
+    // The same for a recording read a piece at a time into `feed`, already checked through (by
+    // RecordingReader, which gave its `seed`) and now fed again from its start. The replay waits
+    // where it is whenever the next piece has not come yet.
+    WebSession(std::unique_ptr<RecordingFeed> feed, std::uint64_t seed);
 
     // A key or a click of the player at `now` (KeyDown, KeyUp or Click). The timers first
     // catch up with `now`, so that the command's writes count from the moment it came.
@@ -49,6 +54,8 @@ public:
     bool unloaded() const { return game_.form.unloaded(); }
     bool replaying() const { return replay_ != nullptr; }
     bool replayFinished() const { return pace_ && pace_->finished(); }
+    // Where a replay's pieces go; none for a game of the player's.
+    RecordingFeed* feed() { return feed_.get(); }
 
     // The whole state as one line of JSON, as the scenario runner's dump prints it.
     std::string stateJson() const;
@@ -74,7 +81,8 @@ private:
     // The instant the page's alarm was last set for.
     std::optional<Micros> planned_;
 
-    std::unique_ptr<std::istringstream> replay_;
+    std::unique_ptr<RecordingFeed> feed_;
+    std::unique_ptr<std::istream> replay_;
     std::optional<script::ReplayPace> pace_;
     std::vector<std::string> dumps_;
 };

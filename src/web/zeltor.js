@@ -327,7 +327,11 @@
 
     function ring() {
         alarm = 0;
-        raise(() => core._zeltor_ring(now()));
+        if (!running || !feedReplay()) return;
+        raise(() => {
+            const error = text(core._zeltor_ring(now()));
+            if (error) say(`The replay of ${replayName} stopped: ${error}`);
+        });
     }
 
     // Runs one event of the window, then shows its outcome and sets the alarm afresh, since a
@@ -399,6 +403,7 @@
     function play() {
         const seed = crypto.getRandomValues(new Uint32Array(2));
         replayName = "";
+        replayFile = null;
         say("");
         begin(() => core._zeltor_play(seed[0], seed[1]));
     }
@@ -409,26 +414,97 @@
         cancelPending();
         // What the notice said was of the run that is gone.
         say("");
+        replayFile = null;
         form.hidden = true;
         ended.hidden = false;
         document.getElementById("restart").focus();
     }
 
-    // A recording chosen or dropped: it replaces the run only if it reads; otherwise the game
-    // goes on and the page says why.
-    function replay(name, script) {
-        const bytes = core.lengthBytesUTF8(script) + 1;
-        const pointer = core._malloc(bytes);
-        core.stringToUTF8(script, pointer, bytes);
-        const error = text(core._zeltor_replay(pointer));
-        core._free(pointer);
-        if (error) {
-            say(`${name} is no recording of Zeltor: ${error}`);
-            return;
+    // Recordings of any size, read a piece at a time into the core's feeds: never the whole
+    // file in memory, and no piece that holds the page up for long.
+    const kPiece = 1 << 20;
+    const kFeedCheck = 0;
+    const kFeedNext = 1;
+    const kFeedReplay = 2;
+    let reading = 0; // counts the files chosen, so that the last one wins
+    let replayFile = null; // { file, offset, busy, waiting }: what the running replay reads
+
+    async function piece(source) {
+        const end = Math.min(source.file.size, source.offset + kPiece);
+        const bytes = new Uint8Array(await source.file.slice(source.offset, end).arrayBuffer());
+        source.offset = end;
+        return bytes;
+    }
+
+    function put(which, bytes, last) {
+        const pointer = core._zeltor_feed_room(which, bytes.length);
+        if (bytes.length) core.HEAPU8.set(bytes, pointer);
+        core._zeltor_feed_added(which, bytes.length, last ? 1 : 0);
+    }
+
+    // A recording chosen or dropped: it replaces the run only if it reads through; until then,
+    // or otherwise, the game goes on and the page says why.
+    async function readFile(file) {
+        const mine = ++reading;
+        const stale = () => mine !== reading;
+        const source = { file, offset: 0, busy: false, waiting: false };
+        try {
+            core._zeltor_check_open();
+            for (;;) {
+                const status = core._zeltor_check();
+                if (status === 2) {
+                    say(`${file.name} is no recording of Zeltor: ${text(core._zeltor_check_error())}`);
+                    return;
+                }
+                if (status === 1) break;
+                if (file.size > 4 * kPiece) say(`Reading ${file.name}: ${Math.floor((100 * source.offset) / file.size)} %`);
+                const bytes = await piece(source);
+                if (stale()) return;
+                put(kFeedCheck, bytes, source.offset >= file.size);
+            }
+            // It reads: again from its start, now for the replay.
+            core._zeltor_replay_open();
+            source.offset = 0;
+            while (!core._zeltor_feed_readable(kFeedNext)) {
+                const bytes = await piece(source);
+                if (stale()) return;
+                put(kFeedNext, bytes, source.offset >= file.size);
+            }
+            const error = text(core._zeltor_replay());
+            if (error) {
+                say(`${file.name} is no recording of Zeltor: ${error}`);
+                return;
+            }
+            replayName = file.name;
+            begin(() => {});
+            replayFile = source;
+            say(`Replaying ${file.name}.`);
+        } catch (error) {
+            if (!stale()) say(`${file.name} could not be read: ${error.message}`);
         }
-        replayName = name;
-        begin(() => {});
-        say(`Replaying ${name}.`);
+    }
+
+    // Keeps the running replay's feed ahead of it; false when the replay must wait for the next
+    // piece, which rings the alarm once it is there.
+    function feedReplay() {
+        const source = replayFile;
+        if (!source) return true;
+        if (!source.busy && core._zeltor_feed_wanted(kFeedReplay)) {
+            source.busy = true;
+            piece(source).then((bytes) => {
+                source.busy = false;
+                if (replayFile !== source || !running) return;
+                put(kFeedReplay, bytes, source.offset >= source.file.size);
+                if (source.waiting) {
+                    source.waiting = false;
+                    ring();
+                }
+            }, (error) => {
+                if (replayFile === source) say(`${source.file.name} could not be read: ${error.message}`);
+            });
+        }
+        source.waiting = !core._zeltor_feed_readable(kFeedReplay);
+        return !source.waiting;
     }
 
     function download() {
@@ -442,10 +518,6 @@
         link.remove();
         setTimeout(() => URL.revokeObjectURL(link.href), 60000);
         say("The recording ends here, with the game's state as it is now.");
-    }
-
-    function readFile(file) {
-        file.text().then((script) => replay(file.name, script));
     }
 
     window.addEventListener("keydown", (e) => key(true, e), true);
@@ -479,8 +551,9 @@
         // The view last painted: whether the run has ended, whether the notice shows, then each
         // sprite back to front as visible, left, top in CSS pixels of the inner area.
         shown: () => shown,
-        replay,
+        replay: (name, script) => readFile(new File([script], name)),
         running: () => running,
+        heapBytes: () => core.HEAPU8.length,
     };
 
     // The core through the page's loader, which says in words what failed if anything does.
