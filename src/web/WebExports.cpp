@@ -140,6 +140,8 @@ EMSCRIPTEN_KEEPALIVE void zeltor_play(std::uint32_t seedLow, std::uint32_t seedH
 // 0 for more, 1 once the whole recording reads, 2 once a line does not (zeltor_check_error says
 // why). Then zeltor_replay_open takes the pieces again from the start, and zeltor_replay starts
 // the replay once the first have come; the page goes on feeding it while zeltor_feed_wanted.
+// Each call of zeltor_check reads at most a quarter of a megabyte, a few milliseconds' work,
+// so that the page stays responsive whatever the file's size.
 EMSCRIPTEN_KEEPALIVE void zeltor_check_open() {
     check = std::make_unique<Check>();
 }
@@ -172,7 +174,9 @@ EMSCRIPTEN_KEEPALIVE int zeltor_check() {
             if (!check->feed->readable()) return 0;
             check->reader = std::make_unique<zeltor::script::RecordingReader>(check->stream);
         }
-        while (check->feed->readable()) {
+        const std::size_t before = check->feed->unread();
+        constexpr std::size_t kStep = std::size_t{1} << 18;
+        while (check->feed->readable() && before - check->feed->unread() < kStep) {
             if (!check->reader->next()) {
                 checkedSeed = check->reader->seed();
                 check.reset();

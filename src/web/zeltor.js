@@ -422,7 +422,7 @@
 
     // Recordings of any size, read a piece at a time into the core's feeds: never the whole
     // file in memory, and no piece that holds the page up for long.
-    const kPiece = 1 << 20;
+    const kPiece = 1 << 18;
     const kFeedCheck = 0;
     const kFeedNext = 1;
     const kFeedReplay = 2;
@@ -457,10 +457,16 @@
                     return;
                 }
                 if (status === 1) break;
-                if (file.size > 4 * kPiece) say(`Reading ${file.name}: ${Math.floor((100 * source.offset) / file.size)} %`);
-                const bytes = await piece(source);
-                if (stale()) return;
-                put(kFeedCheck, bytes, source.offset >= file.size);
+                if (file.size > 16 * kPiece) say(`Reading ${file.name}: ${Math.floor((100 * source.offset) / file.size)} %`);
+                if (core._zeltor_feed_wanted(kFeedCheck)) {
+                    const bytes = await piece(source);
+                    if (stale()) return;
+                    put(kFeedCheck, bytes, source.offset >= file.size);
+                } else {
+                    // The whole rest is there: read on after whatever else the page has to do.
+                    await new Promise((resolve) => setTimeout(resolve));
+                    if (stale()) return;
+                }
             }
             // It reads: again from its start, now for the replay.
             core._zeltor_replay_open();
