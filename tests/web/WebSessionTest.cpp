@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -101,6 +103,61 @@ TEST(WebSession, RefusesWhatIsNoRecording) {
             ADD_FAILURE() << "accepted: " << text;
         } catch (const script::ScriptError& error) {
             EXPECT_EQ(std::string(error.what()).rfind("line ", 0), 0u) << error.what();
+        }
+    }
+}
+
+// A recording the page reads a piece at a time replays exactly as the same recording given
+// whole, whatever the size of the pieces and however many lines wait for the next one: the
+// replay stops where its feed runs short and goes on from there, never reading a cut line.
+TEST(WebSession, AReplayFedInPiecesPlaysAsTheWholeRecording) {
+    // Over three megabytes, lines of every length up to a long comment, and dumps throughout.
+    std::string recording = "seed 45\nadvance 500\nkeydown 83\nadvance 16\nkeyup 83\n";
+    const std::string comment = "# " + std::string(300'000, 'x') + "\n";
+    for (int i = 0; recording.size() < (std::size_t{3} << 20); ++i) {
+        recording += "advance 16.25\nkeydown 37\nadvance 16.25\nkeyup 37\ndump\n";
+        if (i % 2000 == 0) recording += comment;
+    }
+    recording += "advance 40\nclick close\n";
+
+    WebSession whole(recording);
+    ringUntil(whole, Micros{1} << 40);
+    ASSERT_TRUE(whole.replayFinished());
+    ASSERT_GT(whole.dumps().size(), 1000U);
+
+    const std::size_t pieces[] = {4096,
+                                  65'536,
+                                  RecordingFeed::kMargin - 1,
+                                  RecordingFeed::kMargin,
+                                  RecordingFeed::kMargin + 7,
+                                  std::size_t{3} << 20};
+    for (const std::size_t piece : pieces) {
+        SCOPED_TRACE(piece);
+        auto feed = std::make_unique<RecordingFeed>();
+        std::size_t sent = 0;
+        const auto send = [&](RecordingFeed& to) {
+            const std::size_t size = std::min(piece, recording.size() - sent);
+            recording.copy(to.room(size), size, sent);
+            sent += size;
+            to.added(size, sent == recording.size());
+        };
+        while (!feed->readable())
+            send(*feed);
+        WebSession session(std::move(feed), 45);
+        int waits = 0;
+        for (auto wake = session.wakeTime(); wake; wake = session.wakeTime()) {
+            // Only when the replay cannot read on does a piece come, as in the page.
+            if (!session.feed()->readable()) {
+                ++waits;
+                send(*session.feed());
+            }
+            session.ring(*wake + 700);
+        }
+        EXPECT_TRUE(session.replayFinished());
+        EXPECT_EQ(session.dumps(), whole.dumps());
+        EXPECT_EQ(session.stateJson(), whole.stateJson());
+        if (piece < recording.size()) {
+            EXPECT_GT(waits, 0) << "the replay never waited";
         }
     }
 }
