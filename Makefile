@@ -19,8 +19,9 @@ PACKAGES := cmake ninja-build g++ pkg-config \
 	clang libclang-rt-14-dev clang-format time locales shellcheck
 
 # The browser edition's build (Debian's emscripten) and its tests (Debian's Chromium, driven by
-# the playwright-core of package-lock.json, which npm installs into node_modules).
-WEB_PACKAGES := emscripten chromium
+# the playwright-core of package-lock.json, and Debian's Firefox ESR, driven by its
+# puppeteer-core; npm installs both into node_modules).
+WEB_PACKAGES := emscripten chromium firefox-esr
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 

@@ -8,7 +8,10 @@ const assert = require("node:assert/strict");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { open, serve, state, until } = require("./page.js");
+const { kinds, openPage } = require("./browsers.js");
+const { serve, until } = require("./page.js");
+
+const state = (page) => page.evaluate(() => zeltorPage.state());
 
 // About `megabytes` MB of a played game: S, then the ship steered left and right, a shot now and
 // then, 16 ms apart; `tail` after it. Returns the number of its lines.
@@ -39,12 +42,14 @@ function startBeat() {
     }, 10);
 }
 
-test("recordings of any size, read without holding the page up", { timeout: 900_000 }, async (t) => {
+for (const kind of kinds) test(`${kind}: recordings of any size, read without holding the page up`, { timeout: 900_000 }, async (t) => {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), "zeltor-large-"));
     const server = await serve();
-    const { page, close } = await open({ url: server.url });
+    const page = await openPage(kind);
     try {
-        const notice = () => page.textContent("#notice");
+        await page.goto(server.url);
+        await until("the game ready", () => page.evaluate(() => document.documentElement.dataset.ready === "true"));
+        const notice = () => page.text("#notice");
         const heap = () => page.evaluate(() => zeltorPage.heapBytes());
         const startHeap = await heap();
 
@@ -52,7 +57,7 @@ test("recordings of any size, read without holding the page up", { timeout: 900_
         const huge = path.join(work, "huge.zsim");
         fs.writeFileSync(huge, "seed 1\n");
         fs.truncateSync(huge, 1 << 30);
-        await page.setInputFiles("#replayFile", huge);
+        await page.chooseFile("#replayFile", huge);
         await until("the refusal of 1 GB", async () => (await notice()).includes("huge.zsim is no recording"), 120);
         assert.match(await notice(), /line 2: /);
 
@@ -60,7 +65,7 @@ test("recordings of any size, read without holding the page up", { timeout: 900_
         const bad = path.join(work, "bad.zsim");
         const lines = writeRecording(bad, 100, "bogus\n");
         await page.evaluate(startBeat);
-        await page.setInputFiles("#replayFile", bad);
+        await page.chooseFile("#replayFile", bad);
         await until("the refusal of the bad line", async () => (await notice()).includes("bad.zsim is no recording"), 600);
         assert.match(await notice(), new RegExp(`line ${lines + 1}: `));
         const badBeat = await page.evaluate(() => window.beat.worst);
@@ -72,7 +77,7 @@ test("recordings of any size, read without holding the page up", { timeout: 900_
         writeRecording(good, 100);
         fs.rmSync(bad);
         await page.evaluate(() => (window.beat.worst = 0));
-        await page.setInputFiles("#replayFile", good);
+        await page.chooseFile("#replayFile", good);
         await until("the replay", async () => (await notice()) === "Replaying good.zsim.", 600);
         const goodBeat = await page.evaluate(() => window.beat.worst);
         assert.ok(goodBeat < 100, `the main thread stalled ${goodBeat.toFixed(0)} ms reading 100 MB`);
@@ -81,8 +86,9 @@ test("recordings of any size, read without holding the page up", { timeout: 900_
         const used = await heap();
         t.diagnostic(`longest beat ${badBeat.toFixed(0)} ms and ${goodBeat.toFixed(0)} ms; heap ${startHeap} then ${used} bytes`);
         assert.ok(used - startHeap < 16 << 20, `the heap grew from ${startHeap} to ${used} bytes`);
+        assert.deepEqual(page.seen.errors, []);
     } finally {
-        await close();
+        await page.close();
         server.close();
         fs.rmSync(work, { recursive: true, force: true });
     }

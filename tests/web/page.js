@@ -23,11 +23,18 @@ async function until(what, probe, seconds = 60) {
 }
 
 // A static file server for the page's folder (or `folder`) on a free loopback port, sending
-// `headers` with every file; `override(name)` may give a file other bytes, or null for a 404.
+// `headers` with every file; `override(name)` may give a file other bytes, or null for a 404;
+// setOffline(true) drops every connection until setOffline(false).
 async function serve({ folder = pageFolder, headers = {}, override = null } = {}) {
     const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
         ".ico": "image/x-icon", ".webmanifest": "application/manifest+json", ".png": "image/png" };
+    let offline = false;
     const server = http.createServer((request, response) => {
+        // Offline: the connection drops, as when the network is gone.
+        if (offline) {
+            request.socket.destroy();
+            return;
+        }
         const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
         const file = path.join(folder, name === "/" ? "index.html" : name);
         const replaced = override ? override(path.basename(file)) : undefined;
@@ -40,7 +47,17 @@ async function serve({ folder = pageFolder, headers = {}, override = null } = {}
         else fs.createReadStream(file).pipe(response);
     });
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-    return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+    return {
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => {
+            server.closeAllConnections();
+            server.close();
+        },
+        setOffline: (value) => {
+            offline = value;
+            server.closeAllConnections();
+        },
+    };
 }
 
 // A fresh browser with the page loaded and its game ready, at the given device pixel ratio.

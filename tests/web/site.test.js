@@ -10,33 +10,26 @@ const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { chromium } = require("playwright-core");
-const { findChromium } = require("./browser.js");
-const { pageFolder, serve, state, until } = require("./page.js");
-
-const kFlags = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync"];
-
-// A fresh browser and page with `context` options (viewport, ratio, touch); every page error
-// and console error is kept, and every URL the page asked for.
-async function fresh(context = {}) {
-    const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: kFlags });
-    const page = await (await browser.newContext({ viewport: { width: 800, height: 600 }, acceptDownloads: true, ...context }))
-        .newPage();
-    const seen = { errors: [], requests: [], failed: [] };
-    page.on("pageerror", (error) => seen.errors.push(error.message));
-    page.on("console", (message) => message.type() === "error" && seen.errors.push(message.text()));
-    page.on("request", (request) => seen.requests.push(request.url()));
-    page.on("requestfailed", (request) => seen.failed.push(request.url()));
-    page.on("response", (response) => response.status() >= 400 && seen.failed.push(response.url()));
-    return { browser, page, seen };
-}
+const { kinds, openPage } = require("./browsers.js");
+const { pageFolder, serve, until } = require("./page.js");
 
 const ready = (page) => until("the game ready", () =>
     page.evaluate(() => document.documentElement.dataset.ready === "true" && zeltorPage.shown() !== null));
+const state = (page) => page.evaluate(() => zeltorPage.state());
 const fromDisk = "file://" + path.join(pageFolder, "index.html");
 
-test("a failed load says which file failed, and no control shows", { timeout: 300_000 }, async () => {
+// The page counts the downloads it starts.
+function countDownloads() {
+    window.downloads = 0;
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+        if (this.download) ++window.downloads;
+        return click.call(this);
+    };
+}
+
+for (const kind of kinds) {
+test(`${kind}: a failed load says which file failed, and no control shows`, { timeout: 300_000 }, async () => {
     const truncated = (name) => fs.readFileSync(path.join(pageFolder, name)).subarray(0, 5000);
     const cases = [
         { what: "zeltor-core.js missing", override: { "zeltor-core.js": null }, says: /zeltor-core\.js is missing or damaged/ },
@@ -55,23 +48,23 @@ test("a failed load says which file failed, and no control shows", { timeout: 30
             headers: c.headers || {},
             override: (name) => (c.override && name in c.override ? c.override[name] : undefined),
         });
-        const { browser, page, seen } = await fresh();
+        const page = await openPage(kind, { init: c.init });
+        const seen = page.seen;
         try {
-            if (c.init) await page.addInitScript(c.init);
             await page.goto(server.url);
-            await until(`the failure shown for ${c.what}`, () => page.isVisible("#failure"), 30);
-            assert.match(await page.textContent("#failure"), c.says, c.what);
-            assert.match(await page.textContent("#failure"), /Reload the page/, c.what);
+            await until(`the failure shown for ${c.what}`, () => page.visible("#failure"), 30);
+            assert.match(await page.text("#failure"), c.says, c.what);
+            assert.match(await page.text("#failure"), /Reload the page/, c.what);
             for (const hidden of ["#recording", "#frmZeltor", "#loading"])
-                assert.equal(await page.isVisible(hidden), false, `${c.what}: ${hidden} shows`);
+                assert.equal(await page.visible(hidden), false, `${c.what}: ${hidden} shows`);
             // Whatever a player presses now throws nothing.
             const before = seen.errors.filter((e) => !/Failed to load|404|SyntaxError|Unexpected|wasm|WebAssembly|Content Security/i.test(e));
-            await page.mouse.click(400, 300);
-            for (const key of ["KeyS", "Space", "ArrowLeft", "Tab", "Enter"]) await page.keyboard.press(key);
+            await page.mouse(400, 300);
+            for (const key of ["KeyS", "Space", "ArrowLeft", "Tab", "Enter"]) await page.press(key);
             assert.deepEqual(seen.errors.filter((e) => !/Failed to load|404|SyntaxError|Unexpected|wasm|WebAssembly|Content Security/i.test(e)),
                 before, c.what);
         } finally {
-            await browser.close();
+            await page.close();
             server.close();
         }
     }
@@ -79,36 +72,39 @@ test("a failed load says which file failed, and no control shows", { timeout: 30
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zeltor-page-"));
     fs.cpSync(pageFolder, folder, { recursive: true });
     fs.rmSync(path.join(folder, "zeltor-core.wasm.js"));
-    const { browser, page } = await fresh();
+    const page = await openPage(kind);
     try {
         await page.goto("file://" + path.join(folder, "index.html"));
-        await until("the failure from disk", () => page.isVisible("#failure"), 30);
-        assert.match(await page.textContent("#failure"), /zeltor-core\.wasm\.js is missing or damaged/);
+        await until("the failure from disk", () => page.visible("#failure"), 30);
+        assert.match(await page.text("#failure"), /zeltor-core\.wasm\.js is missing or damaged/);
     } finally {
-        await browser.close();
+        await page.close();
         fs.rmSync(folder, { recursive: true, force: true });
     }
 });
 
-test("under its own strict policy the page loads nothing from data: and logs no error", { timeout: 300_000 }, async () => {
+test(`${kind}: under its own strict policy the page loads nothing from data: and logs no error`, { timeout: 300_000 }, async () => {
     const server = await serve();
     try {
         for (const url of [server.url, fromDisk]) {
-            const { browser, page, seen } = await fresh();
+            const page = await openPage(kind);
+            const seen = page.seen;
             try {
                 await page.goto(url);
                 await ready(page);
-                await page.keyboard.press("KeyS");
+                await page.press("KeyS");
                 await until("a game", async () => !(await state(page)).GameoverFlag);
-                const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', "content");
+                const policy = await page.evaluate(() =>
+                    document.querySelector('meta[http-equiv="Content-Security-Policy"]').content);
                 assert.match(policy, /script-src 'self' 'wasm-unsafe-eval'/);
                 assert.doesNotMatch(policy, /unsafe-inline/);
-                assert.equal(await page.locator("script:not([src])").count(), 0, "an inline script");
+                assert.equal(await page.evaluate(() => document.querySelectorAll("script:not([src])").length), 0,
+                    "an inline script");
                 assert.deepEqual(seen.requests.filter((r) => r.startsWith("data:")), [], url);
                 assert.deepEqual(seen.errors, [], url);
                 assert.deepEqual(seen.failed, [], url);
             } finally {
-                await browser.close();
+                await page.close();
             }
         }
     } finally {
@@ -116,66 +112,65 @@ test("under its own strict policy the page loads nothing from data: and logs no 
     }
 });
 
-test("after any page control the game has the keys; Tab goes round the window, then the page", { timeout: 300_000 }, async () => {
+test(`${kind}: after any page control the game has the keys; Tab goes round the window, then the page`, { timeout: 300_000 }, async () => {
     const server = await serve();
-    const { browser, page } = await fresh({ viewport: { width: 520, height: 420 } });
+    const page = await openPage(kind, { viewport: { width: 520, height: 420 }, init: countDownloads });
     try {
         await page.goto(server.url);
         await ready(page);
         const focused = () => page.evaluate(() => document.activeElement.id);
         const scroll = () => page.evaluate(() => [scrollX, scrollY]);
-        await page.keyboard.press("KeyS");
+        await page.press("KeyS");
         await until("a game", async () => !(await state(page)).GameoverFlag);
 
         // A click on Download: one download; then Space fires rather than downloading again, and
         // the arrows steer rather than scroll.
-        let downloads = 0;
-        page.on("download", () => ++downloads);
+        const downloads = () => page.evaluate(() => window.downloads);
         await page.click("#download");
-        await until("the download", () => downloads === 1);
-        assert.equal(await focused(), "Picture1");
+        await until("the download", async () => (await downloads()) === 1);
+        await until("the focus back on the play field", async () => (await focused()) === "Picture1");
         const scrolled = await scroll();
-        await page.keyboard.press("Space");
-        await page.keyboard.down("ArrowLeft");
+        await page.press("Space");
+        await page.down("ArrowLeft");
         await until("the ship steering left after Download", async () => (await state(page)).ShipDX === -200);
-        await page.keyboard.up("ArrowLeft");
-        await page.keyboard.down("ArrowDown");
-        await page.keyboard.up("ArrowDown");
+        await page.up("ArrowLeft");
+        await page.down("ArrowDown");
+        await page.up("ArrowDown");
         await new Promise((resolve) => setTimeout(resolve, 300));
-        assert.equal(downloads, 1, "Space downloaded again");
+        assert.equal(await downloads(), 1, "Space downloaded again");
         assert.deepEqual(await scroll(), scrolled);
 
         // A refused recording: the notice says why, and the keys are the game's again.
-        await page.setInputFiles("#replayFile", { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("hello\n") });
-        await until("the refusal", async () => (await page.textContent("#notice")).includes("notes.txt is no recording"));
+        await page.chooseFile("#replayFile", { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("hello\n") });
+        await until("the refusal", async () => (await page.text("#notice")).includes("notes.txt is no recording"));
         await until("the focus back on the play field", async () => (await focused()) === "Picture1");
-        await page.keyboard.down("ArrowRight");
+        await page.down("ArrowRight");
         await until("the ship steering right after the file box", async () => (await state(page)).ShipDX === 200);
-        await page.keyboard.up("ArrowRight");
+        await page.up("ArrowRight");
         assert.deepEqual(await scroll(), scrolled);
 
         // Keys aimed at a page control still reach the game; only Tab and Enter are the control's.
         await page.focus("#download");
-        await page.keyboard.down("ArrowLeft");
+        await page.down("ArrowLeft");
         await until("the ship steering left from Download", async () => (await state(page)).ShipDX === -200);
-        await page.keyboard.up("ArrowLeft");
-        await page.keyboard.press("Space");
+        await page.up("ArrowLeft");
+        await page.press("Space");
         await new Promise((resolve) => setTimeout(resolve, 300));
-        assert.equal(downloads, 1, "Space on Download downloaded");
+        assert.equal(await downloads(), 1, "Space on Download downloaded");
 
         // Tab: the window's own order, then the page's controls, then round to the window.
         await page.focus("#Picture1");
         const order = [];
         for (let i = 0; i < 8; ++i) {
-            await page.keyboard.press("Tab");
+            await page.press("Tab");
             order.push(await focused());
         }
         assert.deepEqual(order, ["txtHiscore", "txtScore", "txtShipleft", "cmdStart", "cmdClose", "download",
             "replayFile", "Picture1"]);
-        await page.keyboard.press("Shift+Tab");
+        await page.press("Shift+Tab");
         assert.equal(await focused(), "replayFile");
     } finally {
-        await browser.close();
+        await page.close();
         server.close();
     }
 });
@@ -195,24 +190,26 @@ async function measure(page) {
             scrollWidth: document.documentElement.scrollWidth,
             scale: visualViewport.scale,
             help: document.getElementById("help").innerText.trim(),
+            touch: matchMedia("(hover: none) and (pointer: coarse)").matches,
         };
     });
 }
 
-test("the window fits any screen, sharp at any ratio, and says how to play", { timeout: 300_000 }, async () => {
+test(`${kind}: the window fits any screen, sharp at any ratio, and says how to play`, { timeout: 300_000 }, async () => {
     const server = await serve();
     const screens = [
-        { what: "desktop", viewport: { width: 800, height: 600 }, deviceScaleFactor: 1, size: [502, 448], help: /S starts a game, the arrows steer the ship and Space fires/ },
-        { what: "desktop at 1.5", viewport: { width: 800, height: 600 }, deviceScaleFactor: 1.5, size: [502, 448], help: /arrows/ },
-        { what: "desktop at 2", viewport: { width: 1000, height: 700 }, deviceScaleFactor: 2, size: [502, 448], help: /arrows/ },
-        { what: "small window", viewport: { width: 420, height: 300 }, deviceScaleFactor: 1.25, help: /arrows/ },
-        { what: "phone 360x640", viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true, help: /keyboard/ },
-        { what: "phone 390x844", viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, help: /keyboard/ },
-        { what: "phone on its side", viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true, help: /keyboard/ },
+        { what: "desktop", viewport: { width: 800, height: 600 }, ratio: 1, size: [502, 448] },
+        { what: "desktop at 1.5", viewport: { width: 800, height: 600 }, ratio: 1.5, size: [502, 448] },
+        { what: "desktop at 2", viewport: { width: 1000, height: 700 }, ratio: 2, size: [502, 448] },
+        { what: "small window", viewport: { width: 420, height: 300 }, ratio: 1.25 },
+        { what: "phone 360x640", viewport: { width: 360, height: 640 }, ratio: 2, mobile: true },
+        { what: "phone 390x844", viewport: { width: 390, height: 844 }, ratio: 3, mobile: true },
+        { what: "phone on its side", viewport: { width: 844, height: 390 }, ratio: 3, mobile: true },
     ];
     try {
-        for (const { what, size, help, ...context } of screens) {
-            const { browser, page, seen } = await fresh(context);
+        for (const { what, size, ...context } of screens) {
+            const page = await openPage(kind, context);
+            const seen = page.seen;
             try {
                 await page.goto(server.url);
                 await ready(page);
@@ -228,15 +225,18 @@ test("the window fits any screen, sharp at any ratio, and says how to play", { t
                 if (size) assert.deepEqual([right - left, bottom - top], size, `${what}: the window at its own size`);
                 // On a phone the window takes the whole width, or the whole height when the width
                 // is the longer side.
-                if (context.isMobile)
+                if (context.mobile)
                     assert.ok(right - left >= m.viewport[0] - 24 || bottom - top >= m.viewport[1] - 64,
                         `${what}: the window ${m.form} does not fill ${m.viewport}`);
-                assert.match(m.help, help, what);
+                // Where the browser emulates a touch screen, the page says what to do without keys.
+                if (context.mobile && kind === "chromium") assert.ok(m.touch, `${what}: no touch screen`);
+                assert.match(m.help, m.touch ? /connect a keyboard|keyboard: connect one/ :
+                    /S starts a game, the arrows steer the ship and Space fires/, what);
                 assert.deepEqual(seen.errors, [], what);
                 const shot = process.env.ZELTOR_SHOTS;
-                if (shot) await page.screenshot({ path: path.join(shot, `${what.replace(/\W+/g, "-")}.png`) });
+                if (shot) await page.screenshot(path.join(shot, `${kind}-${what.replace(/\W+/g, "-")}.png`));
             } finally {
-                await browser.close();
+                await page.close();
             }
         }
     } finally {
@@ -244,16 +244,17 @@ test("the window fits any screen, sharp at any ratio, and says how to play", { t
     }
 });
 
-test("an icon, a manifest, and offline play from a cache a new build replaces", { timeout: 300_000 }, async () => {
+test(`${kind}: an icon, a manifest, and offline play from a cache a new build replaces`, { timeout: 300_000 }, async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zeltor-page-"));
     fs.cpSync(pageFolder, folder, { recursive: true });
     const server = await serve({ folder });
-    const { browser, page, seen } = await fresh();
+    const page = await openPage(kind);
+    const seen = page.seen;
     const caches = () => page.evaluate(() => caches.keys());
     try {
         await page.goto(server.url);
         await ready(page);
-        assert.equal(await page.title(), "Zeltor");
+        assert.equal(await page.evaluate(() => document.title), "Zeltor");
         const icon = await page.evaluate(async () => {
             const link = document.querySelector('link[rel="icon"]');
             const response = await fetch(link.href);
@@ -273,12 +274,12 @@ test("an icon, a manifest, and offline play from a cache a new build replaces", 
         assert.match(first[0], /^zeltor-[0-9a-f]{16}$/);
 
         // Offline, the page still plays.
-        await page.context().setOffline(true);
+        server.setOffline(true);
         await page.reload();
         await ready(page);
-        await page.keyboard.press("KeyS");
+        await page.press("KeyS");
         await until("a game offline", async () => !(await state(page)).GameoverFlag);
-        await page.context().setOffline(false);
+        server.setOffline(false);
 
         // A new build: another name, which replaces the old on the next visit.
         fs.appendFileSync(path.join(folder, "zeltor.css"), "\n/* the next build */\n");
@@ -295,8 +296,9 @@ test("an icon, a manifest, and offline play from a cache a new build replaces", 
         assert.match(await page.evaluate(async () => (await fetch("zeltor.css")).text()), /the next build/);
         assert.deepEqual(seen.errors, []);
     } finally {
-        await browser.close();
+        await page.close();
         server.close();
         fs.rmSync(folder, { recursive: true, force: true });
     }
 });
+}
