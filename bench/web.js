@@ -15,7 +15,7 @@ const path = require("path");
 const zlib = require("zlib");
 const { chromium } = require("playwright-core");
 const { findChromium } = require("../tests/web/browser.js");
-const { serve, until } = require("../tests/web/page.js");
+const { pageFolder, serve, until } = require("../tests/web/page.js");
 
 const kFlags = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync"];
@@ -49,6 +49,21 @@ async function size(url) {
         console.log(`${path.basename(new URL(file).pathname) || "index.html"}: ${body.length} bytes, ${packed} gzip`);
     }
     console.log(`all ${loaded.length} files: ${raw} bytes, ${gzip} bytes gzip (${(gzip / 1024).toFixed(1)} kB)`);
+    // And what the service worker fetches for the offline copy: every file it keeps, itself too.
+    const worker = path.join(pageFolder, "sw.js");
+    if (fs.existsSync(worker)) {
+        const kept = JSON.parse(/const kFiles = (\[.*\]);/.exec(fs.readFileSync(worker, "utf8"))[1])
+            .filter((name) => name !== "./").concat("sw.js");
+        let keptRaw = 0;
+        let keptGzip = 0;
+        for (const name of kept) {
+            const body = fs.readFileSync(path.join(pageFolder, name));
+            keptRaw += body.length;
+            keptGzip += zlib.gzipSync(body, { level: 9 }).length;
+        }
+        console.log(`with the offline copy, ${kept.length} files: ${keptRaw} bytes, ${keptGzip} bytes gzip ` +
+            `(${(keptGzip / 1024).toFixed(1)} kB)`);
+    }
 }
 
 async function firstFrame(url, runs) {
