@@ -18,6 +18,12 @@
     function fail(message) {
         if (failed) return;
         failed = true;
+        if (document.readyState === "loading")
+            document.addEventListener("DOMContentLoaded", () => show(message));
+        else show(message);
+    }
+
+    function show(message) {
         root.dataset.failed = "true";
         document.getElementById("loading").hidden = true;
         document.getElementById("frmZeltor").hidden = true;
@@ -29,8 +35,9 @@
 
     const damaged = (file) => `Zeltor could not load: the file ${file} is missing or damaged.`;
 
-    // A file that does not arrive, or a script that does not run, names its file. Anything
-    // thrown later is the game's own fault and left to the console.
+    // A file that does not arrive, or a script that does not run, names its file (the first
+    // one: the scripts after it fail for want of it). Anything thrown later is the game's own
+    // fault and left to the console.
     window.addEventListener("error", (e) => {
         if (failed || root.dataset.ready === "true") return;
         const source = e.target instanceof HTMLScriptElement ? e.target.src : e.filename;
@@ -42,22 +49,45 @@
         if (failed) e.preventDefault();
     });
 
-    function load(index) {
-        if (failed) return;
-        if (index === kFiles.length) {
-            // Every script ran, and zeltor.js is now starting the game.
-            if (typeof window.createZeltorCore !== "function") fail(damaged("zeltor-core.js"));
-            return;
+    // All at once, each run in its turn (scripts added with async off keep their order).
+    function load() {
+        for (const file of kFiles) {
+            const script = document.createElement("script");
+            script.src = file;
+            script.async = false;
+            document.head.append(script);
         }
-        const script = document.createElement("script");
-        script.src = kFiles[index];
-        script.addEventListener("load", () => load(index + 1));
-        document.head.append(script);
     }
 
-    // The options the core starts with: from disk, the WebAssembly from its script.
+    // Over http(s) the core's WebAssembly is fetched and compiled while the scripts arrive.
+    let compiled = null;
+    function compileCore() {
+        if (fromDisk) return;
+        const url = "zeltor-core.wasm";
+        const fetched = () => fetch(url, { credentials: "same-origin" }).then((response) => {
+            if (!response.ok) throw new Error(`${url}: ${response.status}`);
+            return response;
+        });
+        compiled = fetched()
+            .then((response) => WebAssembly.compileStreaming(response))
+            // A host that sends it under another type: compiled from its bytes instead.
+            .catch((error) => (error instanceof TypeError
+                ? fetched().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes))
+                : Promise.reject(error)));
+        compiled.catch(() => {});
+    }
+
+    // The options the core starts with: its compiled WebAssembly, or from disk its bytes.
     function coreOptions() {
-        if (!fromDisk) return {};
+        if (!fromDisk) {
+            return {
+                instantiateWasm(imports, receive) {
+                    compiled.then((module) => WebAssembly.instantiate(module, imports))
+                        .then((instance) => receive(instance), (error) => coreFailed(error));
+                    return {};
+                },
+            };
+        }
         if (typeof window.zeltorCoreWasm !== "string") throw new Error(damaged("zeltor-core.wasm.js"));
         const bytes = Uint8Array.from(atob(window.zeltorCoreWasm), (c) => c.charCodeAt(0));
         delete window.zeltorCoreWasm;
@@ -76,11 +106,13 @@
             return Promise.reject(error);
         }
         const core = fromDisk ? "zeltor-core.wasm.js" : "zeltor-core.wasm";
-        return window.createZeltorCore(options).catch(() => {
+        const failure = new Promise((resolve, reject) => (coreFailed = reject));
+        return Promise.race([window.createZeltorCore(options), failure]).catch(() => {
             throw new Error(`Zeltor could not start: its core (${core}) is damaged, ` +
                 "or this site does not allow WebAssembly.");
         });
     }
+    let coreFailed = () => {};
 
     // ---- The window fitted to the screen, as a display scale would: every place and rule stays.
 
@@ -178,10 +210,12 @@
             fail("Zeltor cannot run in this browser: it needs WebAssembly, which this browser lacks or has turned off."));
         return;
     }
+    // The files are asked for at once; the page's controls are wired once they are there.
+    compileCore();
+    load();
     const begin = () => {
         wireControls();
         window.addEventListener("resize", fit);
-        load(0);
         keepOffline();
     };
     if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", begin);
