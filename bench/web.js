@@ -3,10 +3,11 @@
 //   node bench/web.js size                     what the page loads, raw and compressed with gzip -9
 //   node bench/web.js first-frame RUNS         navigation to the first drawn frame, each run in a
 //                                              fresh browser with an empty profile
-//   node bench/web.js cpu playing|running|stopped|witness|blank SPAN
+//   node bench/web.js cpu playing|running|stopped|witness|witness-played|blank SPAN
 //                                              Chromium's CPU, all of its processes, over SPAN s:
 //                                              played with keys, left to run after S, stopped, or
-//                                              the bare canvas of web-witness.html, or an empty
+//                                              the bare canvas of web-witness.html, left alone
+//                                              or given the player's keys, or an empty
 //                                              page (Chromium's own floor)
 // Needs make web (build-web/page/) and the playwright-core of package.json (NODE_PATH=node_modules).
 "use strict";
@@ -123,12 +124,14 @@ async function cpu(url, mode, span) {
     if (mode === "blank") {
         await page.goto("about:blank");
     } else {
-        await page.goto(mode === "witness" ? "file://" + path.join(__dirname, "web-witness.html") : url);
+        await page.goto(mode.startsWith("witness") ? "file://" + path.join(__dirname, "web-witness.html") : url);
         await ready(page);
     }
     const stop = { done: false };
     if (mode === "running") await page.keyboard.press("KeyS");
-    const playing = mode === "playing" ? player(page, stop) : null;
+    // The witness played too: the same keys reach it, which it ignores, so that what the keys
+    // cost the browser itself counts on both sides.
+    const playing = mode === "playing" || mode === "witness-played" ? player(page, stop) : null;
     // Settled first: the first second is the page's start, not its running.
     await new Promise((resolve) => setTimeout(resolve, 1000));
     const root = process.pid;
@@ -153,7 +156,7 @@ async function cpu(url, mode, span) {
         if (what === "size") await size(server.url);
         else if (what === "first-frame") await firstFrame(server.url, Number(args[0] || 5));
         else if (what === "cpu") await cpu(server.url, args[0], Number(args[1] || 10));
-        else throw new Error("usage: web.js size | first-frame RUNS | cpu playing|running|stopped|witness|blank SPAN");
+        else throw new Error("usage: web.js size | first-frame RUNS | cpu playing|running|stopped|witness|witness-played|blank SPAN");
     } finally {
         server.close();
     }
