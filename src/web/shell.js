@@ -125,11 +125,12 @@
         const height = form.offsetHeight;
         const style = getComputedStyle(document.body);
         const margin = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
-        const above = document.getElementById("title").offsetHeight;
+        const above = stage.getBoundingClientRect().top + scrollY;
         // Never wider than the screen; never taller than the room under the title; never larger
-        // than the window's own size, so that on a desktop it stays the window it is.
-        const next = Math.min(1, (root.clientWidth - margin) / width,
-            (root.clientHeight - above - 2 * parseFloat(style.paddingTop)) / height);
+        // than the window's own size, so that on a desktop it stays the window it is. The
+        // window's outline takes a pixel more on each side.
+        const next = Math.min(1, (root.clientWidth - margin - 2) / width,
+            (root.clientHeight - above - parseFloat(style.paddingBottom) - 2) / height);
         const rounded = Math.max(0.25, Math.floor(next * 1000) / 1000);
         if (rounded === zoom) return;
         zoom = rounded;

@@ -220,7 +220,8 @@ test(`${kind}: the window fits any screen, sharp at any ratio, and says how to p
                 assert.equal(m.scale, 1, `${what}: zoomed by the browser`);
                 assert.ok(m.scrollWidth <= m.viewport[0], `${what}: the page is wider than the screen`);
                 const [left, top, right, bottom] = m.form;
-                assert.ok(left >= 0 && top >= 0 && right <= m.viewport[0] && bottom <= m.viewport[1],
+                // With the window's outline, a pixel beyond its box.
+                assert.ok(left >= 1 && top >= 1 && right + 1 <= m.viewport[0] && bottom + 1 <= m.viewport[1],
                     `${what}: the window ${m.form} is cut off in ${m.viewport}`);
                 if (size) assert.deepEqual([right - left, bottom - top], size, `${what}: the window at its own size`);
                 // On a phone the window takes the whole width, or the whole height when the width
