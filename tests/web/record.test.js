@@ -88,6 +88,8 @@ for (const kind of kinds) test(`${kind}: recordings go both ways between the pag
         const desktop = path.join(__dirname, "desktop-recording.zsim");
         await handle.chooseFile("#replayFile", desktop);
         await until("the replay to reach its CLOSE", () => handle.visible("#ended"), 120);
+        // What the page says is of now: nothing of a replay under "Zeltor has ended.".
+        assert.doesNotMatch(await handle.text("body"), /Replaying/);
         const dumps = await page.evaluate(() => zeltorPage.dumps());
         const expected = finalState(fs.readFileSync(desktop, "utf8"));
         assert.deepEqual(dumps, [expected], "the page replays to the desktop's final state");
