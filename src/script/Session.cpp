@@ -16,8 +16,10 @@ void Session::record(LineSink sink) {
                                                  [this] { return stateJson(); });
 }
 
-void Session::replay(std::unique_ptr<std::istream> recording, DumpSink dump, Micros now) {
+void Session::replay(std::unique_ptr<std::istream> recording, DumpSink dump, Micros now,
+                     ReplayPace::Readable readable) {
     recording_ = std::move(recording);
+    readable_ = std::move(readable);
     dump_ = std::move(dump);
     replayOrigin_ = now;
     replayPace_.reset();
@@ -43,7 +45,7 @@ void Session::ring(Micros now) {
     if (pace_ == Pace::Live) return serve(ringInstant(planned_, now));
     if (pace_ != Pace::Replay) return;
     try {
-        if (!replayPace_) replayPace_.emplace(*recording_);
+        if (!replayPace_) replayPace_.emplace(*recording_, readable_);
         replayPace_->playUntil(
             replayClock(now), game_.timers,
             [this](const Command& command) {
@@ -110,6 +112,7 @@ void Session::endReplay() {
     replayFinished_ = true;
     replayPace_.reset();
     recording_.reset();
+    readable_ = {};
     if (!unloaded()) pace_ = Pace::Ended;
 }
 

@@ -59,7 +59,11 @@ public:
     // recording has been checked (checkRecording) and is read a line at a time from where it
     // stands as the replay goes, from the first ring on; the random source given must start
     // from its seed. `dump` takes the state at each `dump` line. Before the first command.
-    void replay(std::unique_ptr<std::istream> recording, DumpSink dump, Micros now);
+    // A recording still arriving (the page reads a file a piece at a time) gives `readable`,
+    // which says whether its next line is there: until it is, the replay waits where it stands
+    // and nextWake() asks to ring again at once.
+    void replay(std::unique_ptr<std::istream> recording, DumpSink dump, Micros now,
+                ReplayPace::Readable readable = {});
 
     // A key or a click of the player at `now` (KeyDown, KeyUp or Click).
     void fromPlayer(const Command& command, Micros now);
@@ -130,6 +134,7 @@ private:
 
     std::unique_ptr<std::istream> recording_;
     std::optional<ReplayPace> replayPace_;
+    ReplayPace::Readable readable_;
     DumpSink dump_;
     // The caller's instant at which the replay's clock read 0.
     Micros replayOrigin_ = 0;
