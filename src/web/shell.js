@@ -99,6 +99,8 @@
     // The game's core started: its files ran, but its WebAssembly may still fail to compile
     // (a damaged file, or a host's policy that forbids WebAssembly).
     function startCore() {
+        // A file before zeltor.js failed: the window is not built at all.
+        if (failed) return Promise.reject(new Error("a file of the page failed"));
         if (typeof window.createZeltorCore !== "function")
             return Promise.reject(new Error(damaged("zeltor-core.js")));
         let options;

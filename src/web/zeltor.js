@@ -475,6 +475,11 @@
     function feedReplay() {
         const source = replayFile;
         if (!source) return true;
+        // The recording has run to its end (or stopped): the game is the player's, nothing to feed.
+        if (!core._zeltor_replaying()) {
+            replayFile = null;
+            return true;
+        }
         if (!source.busy && core._zeltor_feed_wanted(kFeedReplay)) {
             source.busy = true;
             piece(source).then((bytes) => {

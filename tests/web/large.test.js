@@ -59,7 +59,7 @@ for (const kind of kinds) test(`${kind}: recordings of any size, read without ho
         fs.truncateSync(huge, 1 << 30);
         await page.chooseFile("#replayFile", huge);
         await until("the refusal of 1 GB", async () => (await notice()).includes("huge.zsim is no recording"), 120);
-        assert.match(await notice(), /line 2: /);
+        assert.match(await notice(), /huge\.zsim:2: /);
 
         // 100 MB with a bad last line: the whole file is read, and the line is named.
         const bad = path.join(work, "bad.zsim");
@@ -67,7 +67,7 @@ for (const kind of kinds) test(`${kind}: recordings of any size, read without ho
         await page.evaluate(startBeat);
         await page.chooseFile("#replayFile", bad);
         await until("the refusal of the bad line", async () => (await notice()).includes("bad.zsim is no recording"), 600);
-        assert.match(await notice(), new RegExp(`line ${lines + 1}: `));
+        assert.match(await notice(), new RegExp(`bad\\.zsim:${lines + 1}: `));
         const badBeat = await page.evaluate(() => window.beat.worst);
         assert.ok(badBeat < 100, `the main thread stalled ${badBeat.toFixed(0)} ms reading 100 MB`);
         assert.equal(await page.evaluate(() => zeltorPage.running()), true, "the game went on");

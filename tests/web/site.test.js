@@ -36,8 +36,10 @@ test(`${kind}: a failed load says which file failed, and no control shows`, { ti
         { what: "zeltor-core.js truncated", override: { "zeltor-core.js": truncated("zeltor-core.js") }, says: /zeltor-core\.js is missing or damaged/ },
         { what: "zeltor-core.wasm missing", override: { "zeltor-core.wasm": null }, says: /core \(zeltor-core\.wasm\)/ },
         { what: "zeltor-core.wasm corrupt", override: { "zeltor-core.wasm": Buffer.from("not WebAssembly") }, says: /core \(zeltor-core\.wasm\)/ },
-        { what: "pictures.js missing", override: { "pictures.js": null }, says: /pictures\.js is missing or damaged/ },
-        { what: "pictures.js corrupt", override: { "pictures.js": Buffer.from("window.zeltorPictures = {") }, says: /pictures\.js is missing or damaged/ },
+        { what: "touch.js missing", override: { "touch.js": null }, says: /touch\.js is missing or damaged/ },
+        { what: "touch.js corrupt", override: { "touch.js": truncated("touch.js").subarray(0, 2000) }, says: /touch\.js is missing or damaged/ },
+        { what: "gamepad.js missing", override: { "gamepad.js": null }, says: /gamepad\.js is missing or damaged/ },
+        { what: "gamepad.js corrupt", override: { "gamepad.js": truncated("gamepad.js").subarray(0, 1500) }, says: /gamepad\.js is missing or damaged/ },
         { what: "zeltor.js missing", override: { "zeltor.js": null }, says: /zeltor\.js is missing or damaged/ },
         { what: "zeltor.js corrupt", override: { "zeltor.js": truncated("zeltor.js") }, says: /zeltor\.js is missing or damaged/ },
         { what: "no WebAssembly", init: () => delete window.WebAssembly, says: /needs WebAssembly/ },
@@ -231,7 +233,7 @@ test(`${kind}: the window fits any screen, sharp at any ratio, and says how to p
                         `${what}: the window ${m.form} does not fill ${m.viewport}`);
                 // Where the browser emulates a touch screen, the page says what to do without keys.
                 if (context.mobile && kind === "chromium") assert.ok(m.touch, `${what}: no touch screen`);
-                assert.match(m.help, m.touch ? /connect a keyboard|keyboard: connect one/ :
+                assert.match(m.help, m.touch ? /START starts a game, the pad steers the ship and FIRE fires/ :
                     /S starts a game, the arrows steer the ship and Space fires/, what);
                 assert.deepEqual(seen.errors, [], what);
                 const shot = process.env.ZELTOR_SHOTS;

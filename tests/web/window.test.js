@@ -8,7 +8,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("path");
 const { kinds, openPage } = require("./browsers.js");
-const { pageFolder, state, until } = require("./page.js");
+const { open, pageFolder, state, until } = require("./page.js");
 
 for (const kind of kinds) test(`${kind}: the window's controls, focus and keys`, { timeout: 300_000 }, async () => {
     // Small enough that the page could scroll.
