@@ -27,8 +27,9 @@ TEST_PACKAGES := libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev \
 PACKAGES := $(RUN_PACKAGES) $(TEST_PACKAGES)
 
 # The browser edition's build (Debian's emscripten) and its tests (Debian's Chromium, driven by
-# the playwright-core of package-lock.json, which npm installs into node_modules).
-WEB_PACKAGES := emscripten chromium
+# the playwright-core of package-lock.json, and Debian's Firefox ESR, driven by its
+# puppeteer-core; npm installs both into node_modules).
+WEB_PACKAGES := emscripten chromium firefox-esr
 
 SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 

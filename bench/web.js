@@ -3,10 +3,11 @@
 //   node bench/web.js size                     what the page loads, raw and compressed with gzip -9
 //   node bench/web.js first-frame RUNS         navigation to the first drawn frame, each run in a
 //                                              fresh browser with an empty profile
-//   node bench/web.js cpu playing|running|stopped|witness|blank SPAN
+//   node bench/web.js cpu playing|running|stopped|witness|witness-played|blank SPAN
 //                                              Chromium's CPU, all of its processes, over SPAN s:
 //                                              played with keys, left to run after S, stopped, or
-//                                              the bare canvas of web-witness.html, or an empty
+//                                              the bare canvas of web-witness.html, left alone
+//                                              or given the player's keys, or an empty
 //                                              page (Chromium's own floor)
 // Needs make web (build-web/page/) and the playwright-core of package.json (NODE_PATH=node_modules).
 "use strict";
@@ -15,7 +16,7 @@ const path = require("path");
 const zlib = require("zlib");
 const { chromium } = require("playwright-core");
 const { findChromium } = require("../tests/web/browser.js");
-const { serve, until } = require("../tests/web/page.js");
+const { pageFolder, serve, until } = require("../tests/web/page.js");
 
 const kFlags = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync"];
@@ -49,6 +50,21 @@ async function size(url) {
         console.log(`${path.basename(new URL(file).pathname) || "index.html"}: ${body.length} bytes, ${packed} gzip`);
     }
     console.log(`all ${loaded.length} files: ${raw} bytes, ${gzip} bytes gzip (${(gzip / 1024).toFixed(1)} kB)`);
+    // And what the service worker fetches for the offline copy: every file it keeps, itself too.
+    const worker = path.join(pageFolder, "sw.js");
+    if (fs.existsSync(worker)) {
+        const kept = JSON.parse(/const kFiles = (\[.*\]);/.exec(fs.readFileSync(worker, "utf8"))[1])
+            .filter((name) => name !== "./").concat("sw.js");
+        let keptRaw = 0;
+        let keptGzip = 0;
+        for (const name of kept) {
+            const body = fs.readFileSync(path.join(pageFolder, name));
+            keptRaw += body.length;
+            keptGzip += zlib.gzipSync(body, { level: 9 }).length;
+        }
+        console.log(`with the offline copy, ${kept.length} files: ${keptRaw} bytes, ${keptGzip} bytes gzip ` +
+            `(${(keptGzip / 1024).toFixed(1)} kB)`);
+    }
 }
 
 async function firstFrame(url, runs) {
@@ -108,12 +124,14 @@ async function cpu(url, mode, span) {
     if (mode === "blank") {
         await page.goto("about:blank");
     } else {
-        await page.goto(mode === "witness" ? "file://" + path.join(__dirname, "web-witness.html") : url);
+        await page.goto(mode.startsWith("witness") ? "file://" + path.join(__dirname, "web-witness.html") : url);
         await ready(page);
     }
     const stop = { done: false };
     if (mode === "running") await page.keyboard.press("KeyS");
-    const playing = mode === "playing" ? player(page, stop) : null;
+    // The witness played too: the same keys reach it, which it ignores, so that what the keys
+    // cost the browser itself counts on both sides.
+    const playing = mode === "playing" || mode === "witness-played" ? player(page, stop) : null;
     // Settled first: the first second is the page's start, not its running.
     await new Promise((resolve) => setTimeout(resolve, 1000));
     const root = process.pid;
@@ -138,7 +156,7 @@ async function cpu(url, mode, span) {
         if (what === "size") await size(server.url);
         else if (what === "first-frame") await firstFrame(server.url, Number(args[0] || 5));
         else if (what === "cpu") await cpu(server.url, args[0], Number(args[1] || 10));
-        else throw new Error("usage: web.js size | first-frame RUNS | cpu playing|running|stopped|witness|blank SPAN");
+        else throw new Error("usage: web.js size | first-frame RUNS | cpu playing|running|stopped|witness|witness-played|blank SPAN");
     } finally {
         server.close();
     }

@@ -2,9 +2,9 @@
 # The browser edition beside the desktop program, in one run: what the page loads (gzip -9), the
 # time from navigation to its first drawn frame in headless Chromium from a local server, and
 # seeking in a busy 10-minute replay (bench/web-seek.js), Chromium's CPU (all of its processes)
-# with the page stopped, left running after S, played
-# with keys, for a bare canvas repainted at 64 frames a second (bench/web-witness.html) and for
-# an empty page,
+# with the page stopped, left running after S, played with keys, for a bare canvas repainted at
+# 64 frames a second (bench/web-witness.html), left alone and given the same keys, and for an
+# empty page,
 # round robin with the desktop program stopped and played under a private Xvfb (the program's
 # CPU plus the X server's). Medians over the rounds, the spread in brackets.
 #   bench/web.sh [BUILD]      default build-bench; the page from build-web/page (make web)
@@ -83,14 +83,15 @@ echo "rounds: $rounds, $span s each; CPU in % of one core"
 for ((round = 1; round <= rounds; round++)); do
     desktop stopped | tee -a "$results"
     desktop playing | tee -a "$results"
-    for mode in blank stopped running playing witness; do
+    for mode in blank stopped running playing witness witness-played; do
         web cpu "$mode" "$span" | tee -a "$results"
     done
 done
 echo
 echo "| run | CPU, % of one core (median, spread) |"
 echo "|---|---|"
-for name in desktop-stopped desktop-playing chromium-blank chromium-stopped chromium-running chromium-playing chromium-witness; do
+for name in desktop-stopped desktop-playing chromium-blank chromium-stopped chromium-running chromium-playing \
+    chromium-witness chromium-witness-played; do
     awk -v n="$name" '$1 == n { print $2 }' "$results" | sort -g | awk -v n="$name" \
         '{ v[NR] = $1 } END { if (NR) printf "| %s | %.2f (%.2f-%.2f) |\n", n, v[int((NR + 1) / 2)], v[1], v[NR] }'
 done

@@ -9,12 +9,25 @@
 
 namespace zeltor::script {
 
-ReplayPace::ReplayPace(std::istream& recording) : reader_(recording), next_(reader_.next()) {}
+ReplayPace::ReplayPace(std::istream& recording, Readable readable)
+    : reader_(recording), readable_(std::move(readable)) {
+    readNext();
+}
+
+bool ReplayPace::readNext() {
+    waiting_ = readable_ && !readable_();
+    next_ = waiting_ ? std::nullopt : reader_.next();
+    return next_.has_value();
+}
 
 void ReplayPace::playUntil(Micros now, const TimerService& timers, const Play& play,
                            const Dump& dump) {
     // The window gone, nothing more of the recording is read.
-    const auto gone = [this] { next_.reset(); };
+    const auto gone = [this] {
+        next_.reset();
+        waiting_ = false;
+    };
+    if (waiting_ && !readNext()) return;
     while (next_) {
         if (const auto* span = std::get_if<Advance>(&*next_)) {
             // Up to `now` within the span: the events due by then come now.
@@ -39,11 +52,12 @@ void ReplayPace::playUntil(Micros now, const TimerService& timers, const Play& p
                 throw mismatchAt(reader_.lineNumber());
             }
         }
-        next_ = reader_.next();
+        readNext();
     }
 }
 
 std::optional<ReplayPace::Micros> ReplayPace::wake(const TimerService& timers) const {
+    if (waiting_) return played_;
     if (!next_) return std::nullopt;
     if (const auto* span = std::get_if<Advance>(&*next_)) {
         const Micros end = played_ + span->micros;

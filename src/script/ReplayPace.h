@@ -23,10 +23,14 @@ public:
     using Play = std::function<bool(const Command&)>;
     // Takes the state at a `dump` line.
     using Dump = std::function<void()>;
+    // Whether the recording's next line can be read now. A recording still arriving (the page
+    // reads a file a piece at a time) says no until the piece is there; the replay then waits
+    // where it is, and wake() asks to be called again at once.
+    using Readable = std::function<bool()>;
 
     // Reads the recording from where it stands to its first event. Throws a ScriptError as
     // RecordingReader does.
-    explicit ReplayPace(std::istream& recording);
+    explicit ReplayPace(std::istream& recording, Readable readable = {});
 
     std::uint64_t seed() const { return reader_.seed(); }
 
@@ -40,10 +44,15 @@ public:
     std::optional<Micros> wake(const TimerService& timers) const;
 
     // Whether every command of the recording has run, or the window has gone.
-    bool finished() const { return !next_; }
+    bool finished() const { return !next_ && !waiting_; }
 
 private:
+    // The next command read, or none but waiting_ when the next line is not there yet.
+    bool readNext();
+
     RecordingReader reader_;
+    Readable readable_;
+    bool waiting_ = false;
     std::optional<Command> next_;
     // The replay clock as far as the recording's commands have run.
     Micros played_ = 0;

@@ -43,10 +43,12 @@ void Session::record(LineSink sink) {
 }
 
 void Session::replay(std::unique_ptr<std::istream> recording, DumpSink dump, Micros now,
-                     std::optional<Micros> length) {
+                     std::optional<Micros> length, ReplayPace::Readable readable) {
     recording_ = std::move(recording);
     recordingStart_ = recording_->tellg();
-    replayLength_ = length ? *length : lengthOf(*recording_);
+    const bool rewindable = recordingStart_ != std::istream::pos_type(-1);
+    replayLength_ = length ? *length : rewindable ? lengthOf(*recording_) : 0;
+    readable_ = std::move(readable);
     dump_ = std::move(dump);
     clock_ = ReplayClock();
     clock_.set(0, now);
@@ -88,7 +90,7 @@ void Session::stepReplay(Micros now) {
     if (!replayShown()) return;
     pauseReplay(now);
     if (pace_ != Pace::Replay) return;
-    if (!replayPace_) replayPace_.emplace(*recording_);
+    if (!replayPace_) replayPace_.emplace(*recording_, readable_);
     const Micros reached = clock_.replayed(now);
     std::optional<Micros> next = game_->timers.nextDue();
     if (!next || *next <= reached) next = replayPace_->wake(game_->timers);
@@ -105,7 +107,11 @@ void Session::setReplaySpeed(int speed, Micros now) {
 void Session::seekReplay(Micros replayed, Micros now) {
     if (!replayShown()) return;
     const Micros target = std::clamp<Micros>(replayed, 0, replayLength_);
-    if (target < game_->timers.now()) restartReplay();
+    if (target < game_->timers.now()) {
+        // A feed that cannot be read again from its start is only ever sought forward.
+        if (recordingStart_ == std::istream::pos_type(-1)) return;
+        restartReplay();
+    }
     if (pace_ == Pace::Replay) playReplayUntil(target);
     clock_.set(target, now);
 }
@@ -159,7 +165,7 @@ void Session::play(const Command& command) {
 
 void Session::playReplayUntil(Micros replayed) {
     try {
-        if (!replayPace_) replayPace_.emplace(*recording_);
+        if (!replayPace_) replayPace_.emplace(*recording_, readable_);
         replayPace_->playUntil(
             replayed, game_->timers,
             [this](const Command& command) { return playRecorded(command); },

@@ -68,9 +68,12 @@ public:
     // stands as the replay goes, from the first ring on; the random source given must start
     // from its seed. `dump` takes the state at each `dump` line. `length`, the recording's on
     // its clock, as checkedRecording gives it; without it, the recording is read through once
-    // more for it. Before the first command.
+    // more for it. A recording still arriving (the page reads a large file a piece at a time)
+    // gives `readable`, which says whether its next line is there: until it is, the replay waits
+    // where it stands and nextWake() asks to ring again at once. A recording that cannot be read
+    // again from its start (such a feed) is not sought back. Before the first command.
     void replay(std::unique_ptr<std::istream> recording, DumpSink dump, Micros now,
-                std::optional<Micros> length = std::nullopt);
+                std::optional<Micros> length = std::nullopt, ReplayPace::Readable readable = {});
 
     // A key or a click of the player at `now` (KeyDown, KeyUp or Click).
     void fromPlayer(const Command& command, Micros now);
@@ -183,6 +186,7 @@ private:
     std::unique_ptr<std::istream> recording_;
     std::istream::pos_type recordingStart_;
     std::optional<ReplayPace> replayPace_;
+    ReplayPace::Readable readable_;
     DumpSink dump_;
     // The one mapping between the caller's clock and the replay's.
     ReplayClock clock_;

@@ -2,14 +2,18 @@
 // as numbers and text. The page's clock comes in as microseconds in a double, which holds them
 // exactly for far longer than any page stays open.
 #include "form/WindowDesign.h"
+#include "game/Game.h"
 #include "platform/KeyCodes.h"
 #include "platform/VirtualKeys.h"
+#include "script/Apply.h"
 #include "script/JsonWriter.h"
 #include "script/Quoted.h"
+#include "script/RecordingFeed.h"
 #include "script/RecordingReader.h"
 #include "script/ReplayClock.h"
 #include "script/ScriptError.h"
 #include "script/Session.h"
+#include "script/StateCheck.h"
 #include "web/WebPictures.h"
 
 #include <emscripten/emscripten.h>
@@ -17,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,13 +30,42 @@
 
 namespace {
 
+using zeltor::script::RecordingFeed;
 using zeltor::script::Session;
 
 // The run, with what its sinks have taken: the recording it makes, the states at the dump lines
-// of the recording it replays.
+// of the recording it replays, and the pieces of that recording still to be read (the session's
+// stream reads them, so they go after the session).
 std::unique_ptr<Session> session;
+std::unique_ptr<RecordingFeed> replayFeed;
 std::string recording;
 std::vector<std::string> dumps;
+
+// A recording the page reads a piece at a time: first checked through on a feed of its own, its
+// game played along as checkRecording plays it, then, once it reads, fed again from its start to
+// the replay's run.
+struct Check {
+    RecordingFeed feed;
+    std::istream stream{&feed};
+    std::unique_ptr<zeltor::script::RecordingReader> reader;
+    std::unique_ptr<zeltor::Game> game;
+};
+std::unique_ptr<Check> check;
+// The file's name, as the messages about it say it.
+std::string fileName;
+std::uint64_t checkedSeed = 0;
+// The checked recording's length on its clock.
+Session::Micros checkedLength = 0;
+std::string checkError;
+std::unique_ptr<RecordingFeed> nextReplay;
+
+// The feed the page fills: 0 the check's, 1 the replay's about to start, 2 the running
+// replay's; none when there is no such feed.
+RecordingFeed* feedOf(int which) {
+    if (which == 0) return check ? &check->feed : nullptr;
+    if (which == 1) return nextReplay.get();
+    return session && session->replaying() ? replayFeed.get() : nullptr;
+}
 // What the last call that returns text returned; it stays until the next such call.
 std::string returned;
 
@@ -47,6 +81,7 @@ Session::Micros micros(double now) {
 // A new run in place of the last one, its sinks emptied.
 Session& fresh(std::uint64_t seed) {
     session.reset();
+    replayFeed.reset();
     recording.clear();
     dumps.clear();
     session = std::make_unique<Session>(zeltor::RandomSource(seed));
@@ -271,30 +306,108 @@ EMSCRIPTEN_KEEPALIVE void zeltor_play(std::uint32_t seedLow, std::uint32_t seedH
     });
 }
 
-// A new run that shows the recording of `length` bytes at `bytes`, every byte as the file holds
-// it, read by the runner's reader; the page's clock starts again at 0 with it. "" when it reads,
-// else the runner's message about the file it calls `name`: "NAME:N: what is wrong". The run
-// before it goes on when it is refused.
-EMSCRIPTEN_KEEPALIVE const char* zeltor_replay(const char* bytes, std::size_t length,
-                                               const char* name) {
-    auto file = std::make_unique<std::istringstream>(std::string(bytes, length));
-    zeltor::script::CheckedRecording checked;
+// A recording a piece at a time, every byte as the file holds it, read by the runner's reader.
+// zeltor_check_open starts checking the file it calls `name`; the page writes each piece into
+// zeltor_feed_room and says zeltor_feed_added, and zeltor_check reads what came: 0 for more, 1
+// once the whole recording reads, 2 once a line does not (zeltor_check_error gives the runner's
+// "NAME:N: what is wrong"). Then zeltor_replay_open takes the pieces again from the start, and
+// zeltor_replay starts the replay once the first have come, the page's clock again at 0 with
+// it; the page goes on feeding it while zeltor_feed_wanted. The run before goes on until then,
+// and when the file is refused. Each call of zeltor_check reads at most a quarter of a
+// megabyte, a few milliseconds' work, so that the page stays responsive whatever the size.
+EMSCRIPTEN_KEEPALIVE void zeltor_check_open(const char* name) {
+    check = std::make_unique<Check>();
+    fileName = name;
+    nextReplay.reset();
+}
+
+EMSCRIPTEN_KEEPALIVE char* zeltor_feed_room(int which, int size) {
+    RecordingFeed* feed = feedOf(which);
+    return feed ? feed->room(static_cast<std::size_t>(size)) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE void zeltor_feed_added(int which, int size, int last) {
+    if (RecordingFeed* feed = feedOf(which)) feed->added(static_cast<std::size_t>(size), last != 0);
+}
+
+// Whether a feed wants another piece: it holds less than two whole lines of the longest kind,
+// so that each piece is read while the one before is still at hand.
+EMSCRIPTEN_KEEPALIVE int zeltor_feed_wanted(int which) {
+    const RecordingFeed* feed = feedOf(which);
+    return feed && !feed->ended() && feed->unread() < 2 * RecordingFeed::kMargin ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int zeltor_feed_readable(int which) {
+    const RecordingFeed* feed = feedOf(which);
+    return feed && feed->readable() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int zeltor_check() {
+    if (!check) return 2;
     try {
-        checked = zeltor::script::checkedRecording(*file);
+        if (!check->reader) {
+            if (!check->feed.readable()) return 0;
+            check->reader = std::make_unique<zeltor::script::RecordingReader>(check->stream);
+            check->game =
+                std::make_unique<zeltor::Game>(zeltor::RandomSource(check->reader->seed()));
+        }
+        const std::size_t before = check->feed.unread();
+        constexpr std::size_t kStep = std::size_t{1} << 18;
+        while (check->feed.readable() && before - check->feed.unread() < kStep) {
+            const auto command = check->reader->next();
+            if (!command) {
+                checkedSeed = check->reader->seed();
+                checkedLength = check->game->timers.now();
+                check.reset();
+                return 1;
+            }
+            try {
+                zeltor::script::apply(*check->game, *command);
+            } catch (const zeltor::script::StateMismatch&) {
+                throw zeltor::script::mismatchAt(check->reader->lineNumber());
+            }
+        }
     } catch (const zeltor::script::ScriptError& error) {
-        return give(zeltor::script::printable(error.in(name)));
+        checkError = zeltor::script::printable(error.in(fileName));
+        check.reset();
+        return 2;
     }
-    file->clear();
-    file->seekg(0);
-    fresh(checked.seed)
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zeltor_check_error() {
+    return give(checkError);
+}
+
+EMSCRIPTEN_KEEPALIVE void zeltor_replay_open() {
+    nextReplay = std::make_unique<RecordingFeed>();
+}
+
+// The checked recording shown in a new run, its pieces from zeltor_replay_open on: a file too
+// large to hold, which the viewer seeks forward only.
+EMSCRIPTEN_KEEPALIVE void zeltor_replay() {
+    if (!nextReplay) return;
+    Session& run = fresh(checkedSeed);
+    replayFeed = std::move(nextReplay);
+    RecordingFeed* feed = replayFeed.get();
+    run.replay(
+        std::make_unique<std::istream>(feed),
+        [](const std::string& state) { dumps.push_back(state); }, 0, checkedLength,
+        [feed] { return feed->readable(); });
+}
+
+// The checked recording shown in a new run from its `length` bytes at `bytes`, held whole: the
+// viewer seeks it anywhere. For a file of a size the page holds.
+EMSCRIPTEN_KEEPALIVE void zeltor_replay_held(const char* bytes, std::size_t length) {
+    fresh(checkedSeed)
         .replay(
-            std::move(file), [](const std::string& state) { dumps.push_back(state); }, 0,
-            checked.length);
-    return give("");
+            std::make_unique<std::istringstream>(std::string(bytes, length)),
+            [](const std::string& state) { dumps.push_back(state); }, 0, checkedLength);
 }
 
 EMSCRIPTEN_KEEPALIVE void zeltor_quit() {
     session.reset();
+    replayFeed.reset();
     recording.clear();
     dumps.clear();
 }
@@ -313,8 +426,15 @@ EMSCRIPTEN_KEEPALIVE void zeltor_click(int close, double now) {
     session->fromPlayer(zeltor::script::Click{close ? Button::Close : Button::Start}, micros(now));
 }
 
-EMSCRIPTEN_KEEPALIVE void zeltor_ring(double now) {
-    if (session) session->ring(micros(now));
+// "" when the alarm was served, else why the replay cannot go on, in the runner's words about
+// its file (it changed since it was checked).
+EMSCRIPTEN_KEEPALIVE const char* zeltor_ring(double now) {
+    try {
+        if (session) session->ring(micros(now));
+    } catch (const zeltor::script::ScriptError& error) {
+        return give(zeltor::script::printable(error.in(fileName)));
+    }
+    return give("");
 }
 
 // When the page is next to ring, in microseconds of its clock; -1 for never.

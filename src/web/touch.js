@@ -133,32 +133,17 @@
             if (!shown) releaseAll();
             panel.hidden = !shown;
             root.classList.toggle("touch-controls", shown);
-            fit();
+            portrait();
         }
-        // The window at the largest scale, up to its own size, that leaves room for the
-        // controls: below it in portrait, on either side in landscape.
-        const form = document.getElementById("frmZeltor");
-        function fit() {
-            form.style.zoom = "";
-            if (panel.hidden) return;
-            // The layout viewport: a phone's browser zooms out over a page wider than the
-            // screen, and innerWidth would follow it.
-            const viewWidth = root.clientWidth;
-            const viewHeight = root.clientHeight;
-            const portrait = viewHeight >= viewWidth;
-            root.classList.toggle("touch-portrait", portrait);
-            const room = parseFloat(getComputedStyle(root).getPropertyValue("--touch-room")) || 0;
-            const margin = 16;
-            const width = viewWidth - margin - (portrait ? 0 : 2 * room);
-            const height = viewHeight - margin - (portrait ? room : 0);
-            const scale = Math.min(1, width / form.offsetWidth, height / form.offsetHeight);
-            if (scale < 1) form.style.zoom = String(scale);
-            // The whole window in view, whatever scrolled it (the play field taking the focus).
-            const box = form.getBoundingClientRect();
-            if (box.top < 0 || box.bottom > viewHeight) scrollBy(0, box.top - margin / 2);
+        // The controls below the window in portrait, on either side in landscape; the page then
+        // fits the window into the room they leave (shell.js's fit, which reads the body's
+        // padding).
+        function portrait() {
+            root.classList.toggle("touch-portrait", root.clientHeight >= root.clientWidth);
+            window.zeltorShell?.fit();
         }
         coarse.addEventListener("change", show);
-        addEventListener("resize", fit);
+        addEventListener("resize", portrait);
         // A finger on the screen shows the controls again after a gamepad.
         addEventListener("pointerdown", (e) => {
             if (e.pointerType !== "touch" || root.dataset.gamepad !== "in-use") return;

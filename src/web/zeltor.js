@@ -132,13 +132,28 @@
         context = canvas.getContext("2d", { alpha: false, desynchronized: true });
         controls.cmdStart.addEventListener("click", () => raise(() => core._zeltor_click(0, now())));
         controls.cmdClose.addEventListener("click", () => raise(() => core._zeltor_click(1, now())));
-        // The backing store at the canvas's exact size in device pixels, at any ratio.
+        followRatio();
+    }
+
+    // The backing store at the canvas's exact size in device pixels, at any ratio and any scale
+    // the page gives the window: the browser's device-pixel box, or the canvas's size times the
+    // ratio the browser reports where that is larger. Each can fall short of the screen's pixels:
+    // an emulated ratio leaves the box at CSS pixels, and a scale factor forced on the browser
+    // while a ratio of 1 is emulated leaves the reported ratio at 1.
+    function followRatio() {
+        let box = null;
+        const measure = () => {
+            const rect = canvas.getBoundingClientRect();
+            const width = Math.round(rect.width * devicePixelRatio);
+            const height = Math.round(rect.height * devicePixelRatio);
+            const larger = box && box.inlineSize > width + 1;
+            resize(larger ? box.inlineSize : width, larger ? box.blockSize : height);
+        };
         if ("ResizeObserver" in window) {
             const observer = new ResizeObserver((entries) => {
                 const entry = entries[entries.length - 1];
-                const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-                resize(box ? box.inlineSize : Math.round(entry.contentRect.width * devicePixelRatio),
-                    box ? box.blockSize : Math.round(entry.contentRect.height * devicePixelRatio));
+                box = (entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0]) || null;
+                measure();
             });
             try {
                 observer.observe(canvas, { box: "device-pixel-content-box" });
@@ -146,6 +161,22 @@
                 observer.observe(canvas);
             }
         }
+        // A new ratio (another screen, the browser's zoom, an emulated one) or a new scale of the
+        // window need not change the canvas's size in CSS pixels.
+        const watchRatio = () => {
+            const query = matchMedia(`(resolution: ${devicePixelRatio}dppx)`);
+            query.addEventListener("change", () => {
+                box = null;
+                measure();
+                watchRatio();
+            }, { once: true });
+        };
+        watchRatio();
+        window.addEventListener("zeltor-scale", () => {
+            box = null;
+            measure();
+        });
+        measure();
     }
 
     function resize(width, height) {
@@ -274,7 +305,11 @@
 
     function ring() {
         alarm = 0;
-        raise(() => core._zeltor_ring(now()));
+        if (!running || !feedReplay()) return;
+        raise(() => {
+            const error = text(core._zeltor_ring(now()));
+            if (error) say(`The replay of ${replayName} stopped: ${error}`);
+        });
     }
 
     // Runs one event of the window, then shows its outcome and sets the alarm afresh, since a
@@ -289,7 +324,11 @@
     }
 
     function key(down, e) {
-        if (!running || e.target.closest("#recording, #ended, #viewer")) return;
+        if (!running || e.target.closest("#ended, #viewer")) return;
+        // The page's own controls need no key but the ones that move to them and open them (the
+        // replay viewer's time slider and buttons take theirs).
+        if (e.target.closest("#recording") && (e.code === "Tab" || e.code === "Enter" || e.code === "NumpadEnter"))
+            return;
         const code = virtualKey(e);
         if (code === undefined) return;
         if (gameKeys.has(code)) e.preventDefault();
@@ -342,13 +381,15 @@
         document.getElementById("download").disabled = core._zeltor_replaying() === 1;
         syncView();
         rearm();
-        canvas.focus();
+        canvas.focus({ preventScroll: true });
     }
 
     function play() {
         const seed = crypto.getRandomValues(new Uint32Array(2));
         replayName = "";
         replayedBytes = null;
+        replayFile = null;
+        say("");
         begin(() => core._zeltor_play(seed[0], seed[1]));
     }
 
@@ -356,33 +397,132 @@
     function end() {
         running = false;
         cancelPending();
+        // What the notice said was of the run that is gone.
+        say("");
+        replayFile = null;
         if (viewer) viewer.update();
         form.hidden = true;
         ended.hidden = false;
         document.getElementById("restart").focus();
     }
 
-    // A recording chosen or dropped, its bytes as the file holds them (or a text, as UTF-8): it
-    // replaces the run only if it reads; otherwise the game goes on and the page says why, in
-    // the runner's words.
-    function replay(name, script) {
-        const bytes = typeof script === "string" ? new TextEncoder().encode(script) : script;
-        const pointer = core._malloc(Math.max(1, bytes.length));
-        core.HEAPU8.set(bytes, pointer);
-        const nameBytes = core.lengthBytesUTF8(name) + 1;
-        const namePointer = core._malloc(nameBytes);
-        core.stringToUTF8(name, namePointer, nameBytes);
-        const error = text(core._zeltor_replay(pointer, bytes.length, namePointer));
-        core._free(namePointer);
-        core._free(pointer);
-        if (error) {
-            say(`${name} is no recording of Zeltor: ${error}`);
-            return;
+    // Recordings of any size, read a piece at a time into the core's feeds: never the whole
+    // file in memory, and no piece that holds the page up for long.
+    const kPiece = 1 << 18;
+    // The largest recording replayed from memory: an hour of busy play is about 1 MB.
+    const kHeld = 16 << 20;
+    const kFeedCheck = 0;
+    const kFeedNext = 1;
+    const kFeedReplay = 2;
+    let reading = 0; // counts the files chosen, so that the last one wins
+    let replayFile = null; // { file, offset, busy, waiting }: what the running replay reads
+
+    async function piece(source) {
+        const end = Math.min(source.file.size, source.offset + kPiece);
+        const bytes = new Uint8Array(await source.file.slice(source.offset, end).arrayBuffer());
+        source.offset = end;
+        return bytes;
+    }
+
+    function put(which, bytes, last) {
+        const pointer = core._zeltor_feed_room(which, bytes.length);
+        if (bytes.length) core.HEAPU8.set(bytes, pointer);
+        core._zeltor_feed_added(which, bytes.length, last ? 1 : 0);
+    }
+
+    // A recording chosen or dropped: it replaces the run only if it reads through; until then,
+    // or otherwise, the game goes on and the page says why.
+    async function readFile(file) {
+        const mine = ++reading;
+        const stale = () => mine !== reading;
+        const source = { file, offset: 0, busy: false, waiting: false };
+        try {
+            const nameBytes = core.lengthBytesUTF8(file.name) + 1;
+            const namePointer = core._malloc(nameBytes);
+            core.stringToUTF8(file.name, namePointer, nameBytes);
+            core._zeltor_check_open(namePointer);
+            core._free(namePointer);
+            for (;;) {
+                const status = core._zeltor_check();
+                if (status === 2) {
+                    say(`${file.name} is no recording of Zeltor: ${text(core._zeltor_check_error())}`);
+                    return;
+                }
+                if (status === 1) break;
+                if (file.size > 16 * kPiece) say(`Reading ${file.name}: ${Math.floor((100 * source.offset) / file.size)} %`);
+                if (core._zeltor_feed_wanted(kFeedCheck)) {
+                    const bytes = await piece(source);
+                    if (stale()) return;
+                    put(kFeedCheck, bytes, source.offset >= file.size);
+                } else {
+                    // The whole rest is there: read on after whatever else the page has to do.
+                    await new Promise((resolve) => setTimeout(resolve));
+                    if (stale()) return;
+                }
+            }
+            // It reads: again from its start, now for the replay. A file of a size any real game
+            // has is held whole, so that the viewer seeks it anywhere; a larger one is fed a piece
+            // at a time, and sought forward only.
+            if (file.size <= kHeld) {
+                const bytes = new Uint8Array(await file.arrayBuffer());
+                if (stale()) return;
+                const pointer = core._malloc(Math.max(1, bytes.length));
+                core.HEAPU8.set(bytes, pointer);
+                core._zeltor_replay_held(pointer, bytes.length);
+                core._free(pointer);
+                replayedBytes = bytes;
+                replayFile = null;
+            } else {
+                core._zeltor_replay_open();
+                source.offset = 0;
+                while (!core._zeltor_feed_readable(kFeedNext)) {
+                    const bytes = await piece(source);
+                    if (stale()) return;
+                    put(kFeedNext, bytes, source.offset >= file.size);
+                }
+                core._zeltor_replay();
+                replayedBytes = null;
+                replayFile = source;
+            }
+            replayName = file.name;
+            begin(() => {});
+            say(`Replaying ${file.name}.`);
+        } catch (error) {
+            if (!stale()) say(`${file.name} could not be read: ${error.message}`);
         }
-        replayName = name;
-        replayedBytes = bytes.slice();
-        begin(() => {});
-        say(`Replaying ${name}.`);
+    }
+
+    // A recording as a file of this name would give it: bytes, or a text as UTF-8.
+    function replay(name, script) {
+        return readFile(new File([script], name));
+    }
+
+    // Keeps the running replay's feed ahead of it; false when the replay must wait for the next
+    // piece, which rings the alarm once it is there.
+    function feedReplay() {
+        const source = replayFile;
+        if (!source) return true;
+        // The recording has run to its end (or stopped): the game is the player's, nothing to feed.
+        if (!core._zeltor_replaying()) {
+            replayFile = null;
+            return true;
+        }
+        if (!source.busy && core._zeltor_feed_wanted(kFeedReplay)) {
+            source.busy = true;
+            piece(source).then((bytes) => {
+                source.busy = false;
+                if (replayFile !== source || !running) return;
+                put(kFeedReplay, bytes, source.offset >= source.file.size);
+                if (source.waiting) {
+                    source.waiting = false;
+                    ring();
+                }
+            }, (error) => {
+                if (replayFile === source) say(`${source.file.name} could not be read: ${error.message}`);
+            });
+        }
+        source.waiting = !core._zeltor_feed_readable(kFeedReplay);
+        return !source.waiting;
     }
 
     function download() {
@@ -396,10 +536,6 @@
         link.remove();
         setTimeout(() => URL.revokeObjectURL(link.href), 60000);
         say("The recording ends here, with the game's state as it is now.");
-    }
-
-    function readFile(file) {
-        file.arrayBuffer().then((buffer) => replay(file.name, new Uint8Array(buffer)));
     }
 
     window.addEventListener("keydown", (e) => key(true, e), true);
@@ -440,9 +576,11 @@
         replay,
         running: () => running,
         replaying: () => core._zeltor_replaying() === 1,
+        heapBytes: () => core.HEAPU8.length,
     };
 
-    createZeltorCore().then((loaded) => {
+    // The core through the page's loader, which says in words what failed if anything does.
+    window.zeltorShell.startCore().then((loaded) => {
         core = loaded;
         design = JSON.parse(text(core._zeltor_design()));
         document.title = design.caption;
@@ -457,6 +595,10 @@
         // The touch controls and gamepads (touch.js, gamepad.js) give their keys the same way.
         for (const attach of window.zeltorInputs || []) attach(playerKey, design.keys.named);
         viewer.open();
+        window.zeltorShell.ready({
+            focus: () => (running ? canvas : document.getElementById("restart")).focus({ preventScroll: true }),
+            first: () => (running ? canvas : document.getElementById("restart")),
+        });
         document.documentElement.dataset.ready = "true";
-    });
+    }).catch((error) => window.zeltorShell.fail(error));
 })();

@@ -1,6 +1,7 @@
 #include "script/Session.h"
 
 #include "platform/KeyCodes.h"
+#include "script/RecordingFeed.h"
 #include "script/RecordingReader.h"
 #include "script/ReplayClock.h"
 #include "script/ScriptError.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -465,6 +467,66 @@ TEST(ScriptSessionViewer, SpeedPauseAndStepMoveTheReplaysClockAsSaid) {
         s.stepReplay(2'000'000);
         EXPECT_EQ(s.timers().now(), *due);
         EXPECT_EQ(s.replayReached(9'000'000), *due) << "a step leaves the replay paused";
+    }
+}
+
+// A recording the page reads a piece at a time replays exactly as the same recording given
+// whole, whatever the size of the pieces and however many lines wait for the next one: the
+// replay stops where its feed runs short and goes on from there, never reading a cut line.
+TEST(ScriptSession, AReplayFedInPiecesPlaysAsTheWholeRecording) {
+    // Over three megabytes, lines of every length up to a long comment, and dumps throughout.
+    std::string recording = "seed 45\nadvance 500\nkeydown 83\nadvance 16\nkeyup 83\n";
+    const std::string comment = "# " + std::string(300'000, 'x') + "\n";
+    for (int i = 0; recording.size() < (std::size_t{3} << 20); ++i) {
+        recording += "advance 16.25\nkeydown 37\nadvance 16.25\nkeyup 37\ndump\n";
+        if (i % 2000 == 0) recording += comment;
+    }
+    recording += "advance 40\nclick close\n";
+
+    Replayed whole(recording);
+    ringUntil(whole.session, Micros{1} << 40);
+    ASSERT_TRUE(whole.session.replayFinished());
+    ASSERT_GT(whole.dumps.size(), 1000U);
+
+    const std::size_t pieces[] = {4096,
+                                  65'536,
+                                  RecordingFeed::kMargin - 1,
+                                  RecordingFeed::kMargin,
+                                  RecordingFeed::kMargin + 7,
+                                  std::size_t{3} << 20};
+    for (const std::size_t piece : pieces) {
+        SCOPED_TRACE(piece);
+        RecordingFeed feed;
+        std::size_t sent = 0;
+        const auto send = [&] {
+            const std::size_t size = std::min(piece, recording.size() - sent);
+            recording.copy(feed.room(size), size, sent);
+            sent += size;
+            feed.added(size, sent == recording.size());
+        };
+        while (!feed.readable())
+            send();
+        Session session(RandomSource(45));
+        std::vector<std::string> dumps;
+        session.replay(
+            std::make_unique<std::istream>(&feed),
+            [&](const std::string& state) { dumps.push_back(state); }, 0, std::nullopt,
+            [&] { return feed.readable(); });
+        int waits = 0;
+        for (auto wake = session.nextWake(); wake; wake = session.nextWake()) {
+            // Only when the replay cannot read on does a piece come, as in the page.
+            if (!feed.readable()) {
+                ++waits;
+                send();
+            }
+            session.ring(*wake + 700);
+        }
+        EXPECT_TRUE(session.replayFinished());
+        EXPECT_EQ(dumps, whole.dumps);
+        EXPECT_EQ(session.stateJson(), whole.session.stateJson());
+        if (piece < recording.size()) {
+            EXPECT_GT(waits, 0) << "the replay never waited";
+        }
     }
 }
 

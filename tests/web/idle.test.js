@@ -1,9 +1,12 @@
 // A stopped page schedules nothing, neither a timer nor an animation frame; a running game wakes
-// the page no more often than the timers' 64 Hz floor; after CLOSE nothing is scheduled again.
+// the page no more often than the timers' 64 Hz floor; after CLOSE nothing is scheduled again. In
+// Chromium and in Firefox ESR.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { open, state, until } = require("./page.js");
+const path = require("path");
+const { kinds, openPage } = require("./browsers.js");
+const { pageFolder, state, until } = require("./page.js");
 
 // Counts every timer and animation frame the page asks for.
 function countScheduling() {
@@ -22,9 +25,13 @@ function countScheduling() {
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-test("stopped, the page schedules nothing", { timeout: 300_000 }, async () => {
-    const { page, close } = await open({ init: countScheduling });
+for (const kind of kinds) test(`${kind}: stopped, the page schedules nothing`, { timeout: 300_000 }, async () => {
+    const handle = await openPage(kind, { init: countScheduling });
+    const page = handle.page;
     try {
+        await handle.goto("file://" + path.join(pageFolder, "index.html"));
+        await until("the page's first frame", () => handle.evaluate(() =>
+            document.documentElement.dataset.ready === "true" && zeltorPage.shown() !== null));
         const scheduled = () => page.evaluate(() => ({ ...window.scheduled }));
         // Load's first ticks find no game and put the timers to sleep.
         await pause(500);
@@ -47,7 +54,8 @@ test("stopped, the page schedules nothing", { timeout: 300_000 }, async () => {
         const closed = await scheduled();
         await pause(1000);
         assert.deepEqual(await scheduled(), closed, "scheduled after CLOSE");
+        assert.deepEqual(handle.seen.errors, [], "the page threw");
     } finally {
-        await close();
+        await handle.close();
     }
 });

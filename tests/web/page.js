@@ -22,21 +22,42 @@ async function until(what, probe, seconds = 60) {
     }
 }
 
-// A static file server for the page's folder on a free loopback port.
-async function serve() {
-    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
+// A static file server for the page's folder (or `folder`) on a free loopback port, sending
+// `headers` with every file; `override(name)` may give a file other bytes, or null for a 404;
+// setOffline(true) drops every connection until setOffline(false).
+async function serve({ folder = pageFolder, headers = {}, override = null } = {}) {
+    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
+        ".ico": "image/x-icon", ".webmanifest": "application/manifest+json", ".png": "image/png" };
+    let offline = false;
     const server = http.createServer((request, response) => {
+        // Offline: the connection drops, as when the network is gone.
+        if (offline) {
+            request.socket.destroy();
+            return;
+        }
         const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-        const file = path.join(pageFolder, name === "/" ? "index.html" : name);
-        if (!file.startsWith(pageFolder) || !fs.existsSync(file)) {
+        const file = path.join(folder, name === "/" ? "index.html" : name);
+        const replaced = override ? override(path.basename(file)) : undefined;
+        if (replaced === null || (replaced === undefined && (!file.startsWith(folder) || !fs.existsSync(file)))) {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-        fs.createReadStream(file).pipe(response);
+        response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", ...headers });
+        if (replaced !== undefined) response.end(replaced);
+        else fs.createReadStream(file).pipe(response);
     });
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-    return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+    return {
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => {
+            server.closeAllConnections();
+            server.close();
+        },
+        setOffline: (value) => {
+            offline = value;
+            server.closeAllConnections();
+        },
+    };
 }
 
 // A fresh browser with the page loaded and its game ready, at the given device pixel ratio; with
@@ -110,4 +131,26 @@ async function inGame(page) {
     await until("a new game", async () => !(await state(page)).GameoverFlag);
 }
 
-module.exports = { inGame, open, serve, state, painted, until, webBuild };
+// Holds `key` down until the ship's `axis` (Left or Top) stops changing, then lets it go. A crash
+// freezes the ship and puts it back at its start: then again, once the crash is over, in a new
+// game if that was the last ship.
+async function steerToBound(page, key, axis) {
+    return until(`the ship to stop at a bound with ${key}`, async () => {
+        await inGame(page);
+        await page.keyboard.down(key);
+        let last = null;
+        let still = 0;
+        let crashed = false;
+        while (still < 3 && !crashed) {
+            await new Promise((resolve) => setTimeout(resolve, 100));
+            const now = await state(page);
+            crashed = now.CrushFlag || now.GameoverFlag;
+            still = now.imgShip[axis] === last ? still + 1 : 0;
+            last = now.imgShip[axis];
+        }
+        await page.keyboard.up(key);
+        return !crashed && last;
+    }, 120);
+}
+
+module.exports = { pageFolder, inGame, open, serve, state, painted, steerToBound, until, webBuild };

@@ -1,10 +1,12 @@
 // At the fractional device pixel ratios 1.25 and 1.5 the play field stays sharp: its backing
 // store at the device's resolution, every pixel one of the pictures' flat colours, and nothing of
-// the ship left behind where it was while it moves.
+// the ship left behind where it was while it moves; at a real scale factor of Chromium's, and at
+// a ratio emulated in Chromium and in Firefox ESR (which left the backing store at CSS pixels).
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { inGame, open, state, until } = require("./page.js");
+const { kinds, openPage } = require("./browsers.js");
+const { inGame, open, serve, state, until } = require("./page.js");
 
 const kPalette = ["0,0,0", "255,255,255", "255,0,0", "255,255,0", "0,255,0", "0,0,255",
     "0,255,255", "255,0,255", "128,128,64"];
@@ -34,12 +36,32 @@ function readFrame(palette) {
     return { width: canvas.width, height: canvas.height, blended, strayGreen, shipBom: view[at("imgShipBom")] === 1, left };
 }
 
-for (const ratio of [1.25, 1.5]) test(`sharp and clean at a ratio of ${ratio}`, { timeout: 300_000 }, async () => {
-    const { page, close } = await open({ ratio });
+// The page at `ratio`: Chromium given the scale factor at its start, or a browser emulating it.
+async function atRatio(how, ratio) {
+    if (how === "chromium, real") return open({ ratio });
+    const server = await serve();
+    const handle = await openPage(how.split(",")[0], { ratio });
+    await handle.goto(server.url);
+    await until("the page's first frame", () => handle.evaluate(() =>
+        document.documentElement.dataset.ready === "true" && zeltorPage.shown() !== null));
+    return {
+        page: handle.page,
+        close: async () => {
+            await handle.close();
+            server.close();
+            assert.deepEqual(handle.seen.errors, [], "the page threw");
+        },
+    };
+}
+
+const kWays = ["chromium, real", ...kinds.map((kind) => `${kind}, emulated`)];
+for (const how of kWays) for (const ratio of [1.25, 1.5]) test(`${how}: sharp and clean at a ratio of ${ratio}`, { timeout: 300_000 }, async () => {
+    const { page, close } = await atRatio(how, ratio);
     try {
         const first = await page.evaluate(readFrame, kPalette);
         const device = 405 * ratio;
-        assert.ok(Math.abs(first.width - device) <= 0.5 && Math.abs(first.height - device) <= 0.5,
+        // Within a device pixel: a canvas that starts between two device pixels spans one more.
+        assert.ok(Math.abs(first.width - device) <= 1 && Math.abs(first.height - device) <= 1,
             `backing store ${first.width} x ${first.height}`);
         assert.equal(first.blended, 0);
         assert.equal(first.strayGreen, 0);

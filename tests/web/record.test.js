@@ -3,7 +3,7 @@
 // program replays in the page to the state the desktop had, whatever keys the player presses
 // meanwhile; a file that is no recording is refused with the runner's message while the game goes
 // on, every file of the native programs' table of refusals in their words; and once a replay has
-// run to its end, the window is the player's again.
+// run to its end, the window is the player's again. The first in Chromium and in Firefox ESR.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -11,7 +11,28 @@ const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const { kinds, openPage } = require("./browsers.js");
 const { open, serve, state, until } = require("./page.js");
+
+// Keeps what the page offers to download: its name and text (where the test cannot take the
+// browser's own download).
+function keepDownloads() {
+    const blobs = new Map();
+    const create = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+        const url = create(blob);
+        blobs.set(url, blob);
+        return url;
+    };
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+        if (this.download && blobs.has(this.href)) {
+            const name = this.download;
+            blobs.get(this.href).text().then((text) => (window.downloaded = { name, text }));
+        }
+        return click.call(this);
+    };
+}
 
 // The bad recordings every program refuses alike, as tests/e2e/bad_recordings.sh reads them:
 // name, bytes in printf's %b escapes, "N: what is wrong".
@@ -50,9 +71,13 @@ function finalState(script) {
     return lines[at + 1].slice(2);
 }
 
-test("recordings go both ways between the page and the desktop", { timeout: 300_000 }, async () => {
+for (const kind of kinds) test(`${kind}: recordings go both ways between the page and the desktop`, { timeout: 300_000 }, async () => {
     const server = await serve();
-    const { page, close } = await open({ url: server.url });
+    const handle = await openPage(kind, { init: kind === "chromium" ? null : keepDownloads });
+    const page = handle.page;
+    await handle.goto(server.url);
+    await until("the page's first frame", () => handle.evaluate(() =>
+        document.documentElement.dataset.ready === "true" && zeltorPage.shown() !== null));
     const work = fs.mkdtempSync(path.join(os.tmpdir(), "zeltor-web-"));
     try {
         await page.keyboard.press("KeyS");
@@ -62,10 +87,17 @@ test("recordings go both ways between the page and the desktop", { timeout: 300_
             await new Promise((resolve) => setTimeout(resolve, 250));
             await page.keyboard.up(key);
         }
-        const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
-        assert.match(download.suggestedFilename(), /^zeltor-\d{8}-\d{6}\.zsim$/);
         const file = path.join(work, "browser.zsim");
-        await download.saveAs(file);
+        if (kind === "chromium") {
+            const [download] = await Promise.all([page.waitForEvent("download"), page.click("#download")]);
+            assert.match(download.suggestedFilename(), /^zeltor-\d{8}-\d{6}\.zsim$/);
+            await download.saveAs(file);
+        } else {
+            await page.click("#download");
+            const downloaded = await until("the download", () => handle.evaluate(() => window.downloaded));
+            assert.match(downloaded.name, /^zeltor-\d{8}-\d{6}\.zsim$/);
+            fs.writeFileSync(file, downloaded.text);
+        }
         const script = fs.readFileSync(file, "utf8");
         assert.match(script, /^# A game of Zeltor: .*\nseed \d+\n/);
         assert.match(script, /\nkeydown 83\n/);
@@ -75,27 +107,31 @@ test("recordings go both ways between the page and the desktop", { timeout: 300_
 
         // A file that is no recording is refused with the runner's message, and the game goes on.
         const before = (await state(page)).time;
-        await page.setInputFiles("#replayFile", { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("hello\n") });
-        await until("the refusal", async () => (await page.textContent("#notice")).includes("notes.txt is no recording"));
-        assert.match(await page.textContent("#notice"), /notes\.txt:1: unknown command 'hello'$/);
+        await handle.chooseFile("#replayFile", { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("hello\n") });
+        await until("the refusal", async () => (await handle.text("#notice")).includes("notes.txt is no recording"));
+        assert.match(await handle.text("#notice"), /notes\.txt:1: unknown command 'hello'$/);
         assert.equal(await page.evaluate(() => zeltorPage.running()), true);
         const after = await state(page);
         assert.ok(after.time >= before && !after.GameoverFlag, "the game went on");
 
         const desktop = path.join(__dirname, "desktop-recording.zsim");
-        await page.setInputFiles("#replayFile", desktop);
+        await handle.chooseFile("#replayFile", desktop);
+        await until("the replay to start", async () => (await handle.text("#notice")).includes("Replaying"));
         // The player's keys and START, which must not steer the replay.
         for (const key of ["ArrowLeft", "Space", "KeyS", "ArrowUp"]) await page.keyboard.press(key);
         await page.click("#cmdStart");
-        await until("the replay to reach its CLOSE", () => page.isVisible("text=Zeltor has ended."), 120);
+        await until("the replay to reach its CLOSE", () => handle.visible("#ended"), 120);
+        // What the page says is of now: nothing of a replay under "Zeltor has ended.".
+        assert.doesNotMatch(await handle.text("body"), /Replaying/);
         const dumps = await page.evaluate(() => zeltorPage.dumps());
         const expected = finalState(fs.readFileSync(desktop, "utf8"));
         assert.deepEqual(dumps, [expected], "the page replays to the desktop's final state");
         assert.equal(execFileSync(zeltorSim, [desktop], { encoding: "utf8" }), expected + "\n");
-        assert.equal(await page.isDisabled("#download"), true, "a replay has no recording of its own");
-
+        assert.equal(await handle.evaluate(() => document.getElementById("download").disabled), true,
+            "a replay has no recording of its own");
+        assert.deepEqual(handle.seen.errors, [], "the page threw");
     } finally {
-        await close();
+        await handle.close();
         server.close();
         fs.rmSync(work, { recursive: true, force: true });
     }

@@ -1,30 +1,43 @@
 // The page is the window: titled "Zeltor", every control a real page element at its stored place,
 // the focus going round them in the stored tab order, keys read as on the desktop, the
 // arrows and Space neither scrolling the page nor moving the focus, held keys let go when the
-// page loses the focus, and CLOSE ending the game with an offer to start it again.
+// page loses the focus, and CLOSE ending the game with an offer to start it again. In Chromium
+// and in Firefox ESR.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { open, state, until } = require("./page.js");
+const path = require("path");
+const { kinds, openPage } = require("./browsers.js");
+const { open, pageFolder, state, until } = require("./page.js");
 
-test("the window's controls, focus and keys", { timeout: 300_000 }, async () => {
+for (const kind of kinds) test(`${kind}: the window's controls, focus and keys`, { timeout: 300_000 }, async () => {
     // Small enough that the page could scroll.
-    const { page, close } = await open({ viewport: { width: 420, height: 300 } });
+    const handle = await openPage(kind, { viewport: { width: 420, height: 300 } });
+    const page = handle.page;
     try {
+        await handle.goto("file://" + path.join(pageFolder, "index.html"));
+        await until("the page's first frame", () => handle.evaluate(() =>
+            document.documentElement.dataset.ready === "true" && zeltorPage.shown() !== null));
         assert.equal(await page.title(), "Zeltor");
+        // In the window's own pixels: the page scales the whole window to fit the viewport.
         const places = await page.evaluate(() => {
-            const form = document.getElementById("frmZeltor").getBoundingClientRect();
+            const zoom = zeltorShell.zoom();
+            const rect = (e) => {
+                const r = e.getBoundingClientRect();
+                return { left: r.left / zoom, top: r.top / zoom, width: Math.round(r.width / zoom), height: Math.round(r.height / zoom) };
+            };
+            const form = rect(document.getElementById("frmZeltor"));
             const place = (id) => {
-                const r = document.getElementById(id).getBoundingClientRect();
-                return [r.left - form.left, r.top - form.top, r.width, r.height];
+                const r = rect(document.getElementById(id));
+                return [Math.round(r.left - form.left), Math.round(r.top - form.top), r.width, r.height];
             };
             const canvas = document.getElementById("Picture1");
             return {
                 form: [form.width, form.height],
                 field: place("Picture1"),
                 box: (() => {
-                    const r = canvas.parentElement.getBoundingClientRect();
-                    return [r.left - form.left, r.top - form.top, r.width, r.height];
+                    const r = rect(canvas.parentElement);
+                    return [Math.round(r.left - form.left), Math.round(r.top - form.top), r.width, r.height];
                 })(),
                 ...Object.fromEntries(["lblHiscore", "txtHiscore", "lblScore", "txtScore", "lblShipleft",
                     "txtShipleft", "cmdStart", "cmdClose"].map((id) => [id, place(id)])),
@@ -54,11 +67,11 @@ test("the window's controls, focus and keys", { timeout: 300_000 }, async () => 
         assert.equal(await focused(), "Picture1");
         const order = [];
         for (let i = 0; i < 5; ++i) {
-            await page.keyboard.press("Tab");
+            await handle.press("Tab");
             order.push(await focused());
         }
         assert.deepEqual(order, ["txtHiscore", "txtScore", "txtShipleft", "cmdStart", "cmdClose"]);
-        await page.keyboard.press("Shift+Tab");
+        await handle.press("Shift+Tab");
         assert.equal(await focused(), "cmdStart");
 
         // On a button, the arrows and Space move neither the focus nor the page (Tab itself
@@ -78,7 +91,7 @@ test("the window's controls, focus and keys", { timeout: 300_000 }, async () => 
         await page.keyboard.down("ArrowLeft");
         await until("the ship steering left", async () => (await state(page)).ShipDX === -200);
         await page.keyboard.type("99");
-        assert.equal(await page.inputValue("#txtScore"), "0");
+        assert.equal(await handle.evaluate(() => document.getElementById("txtScore").value), "0");
         // Losing the focus lets go of the held key, and the ship stops.
         await page.evaluate(() => window.dispatchEvent(new Event("blur")));
         assert.equal((await state(page)).ShipDX, 0);
@@ -86,24 +99,35 @@ test("the window's controls, focus and keys", { timeout: 300_000 }, async () => 
 
         // CLOSE: the game is gone, nothing more is scheduled, and the page offers a new start.
         await page.click("#cmdClose");
-        await until("the page to say Zeltor has ended", () => page.isVisible("text=Zeltor has ended."));
-        assert.equal(await page.isVisible("#frmZeltor"), false);
+        await until("the page to say Zeltor has ended", () => handle.visible("#ended"));
+        assert.match(await handle.text("#ended"), /Zeltor has ended\./);
+        assert.equal(await handle.visible("#frmZeltor"), false);
         assert.equal(await page.evaluate(() => zeltorPage.running()), false);
-        await page.click("text=Start Zeltor again");
-        await until("a new run", () => page.isVisible("#frmZeltor"));
+        assert.equal(await handle.text("#restart"), "Start Zeltor again");
+        await page.click("#restart");
+        await until("a new run", () => handle.visible("#frmZeltor"));
         const fresh = await state(page);
         assert.equal(fresh.GameoverFlag, true);
         assert.equal(fresh.Hiscore, 0);
-        assert.equal(await page.inputValue("#txtShipleft"), "3");
+        assert.equal(await handle.evaluate(() => document.getElementById("txtShipleft").value), "3");
         assert.equal(await focused(), "Picture1");
 
         // S by its place: on a Russian layout the key gives 'ы', and still starts a game.
-        const cdp = await page.context().newCDPSession(page);
-        for (const type of ["keyDown", "keyUp"])
-            await cdp.send("Input.dispatchKeyEvent", { type, code: "KeyS", key: "ы", text: type === "keyDown" ? "ы" : undefined, windowsVirtualKeyCode: 0x53 });
+        if (kind === "chromium") {
+            const cdp = await page.context().newCDPSession(page);
+            for (const type of ["keyDown", "keyUp"])
+                await cdp.send("Input.dispatchKeyEvent", { type, code: "KeyS", key: "ы", text: type === "keyDown" ? "ы" : undefined, windowsVirtualKeyCode: 0x53 });
+        } else {
+            // WebDriver BiDi sends keys by their character: the same event, made in the page.
+            await page.evaluate(() => {
+                for (const type of ["keydown", "keyup"])
+                    document.activeElement.dispatchEvent(new KeyboardEvent(type, { code: "KeyS", key: "ы", bubbles: true }));
+            });
+        }
         await until("a game after S on another layout", async () => !(await state(page)).GameoverFlag);
+        assert.deepEqual(handle.seen.errors, [], "the page threw");
     } finally {
-        await close();
+        await handle.close();
     }
 });
 

@@ -1,0 +1,238 @@
+// The page around Zeltor's window: loads the game's files one after another and says in words
+// which one failed, shows the page's own controls once the game is ready, scales the whole
+// window to fit the screen, gives the keyboard back to the game after any page control, and
+// keeps a copy of the page for offline play when it is served over http(s). The window itself
+// is zeltor.js's; this file knows nothing of the game.
+"use strict";
+
+(() => {
+    const root = document.documentElement;
+    const fromDisk = location.protocol === "file:";
+    // In their order: the core, then the touch controls and gamepads, before the window that uses
+    // them. From disk the core's WebAssembly comes as a script too, since the browser fetches
+    // nothing else there.
+    const kFiles = ["zeltor-core.js", ...(fromDisk ? ["zeltor-core.wasm.js"] : []), "touch.js", "gamepad.js",
+        "replay-viewer.js", "zeltor.js"];
+
+    let failed = false;
+    let game = null; // what zeltor.js hands over once the game is ready
+
+    function fail(message) {
+        if (failed) return;
+        failed = true;
+        if (document.readyState === "loading")
+            document.addEventListener("DOMContentLoaded", () => show(message));
+        else show(message);
+    }
+
+    function show(message) {
+        root.dataset.failed = "true";
+        document.getElementById("loading").hidden = true;
+        document.getElementById("frmZeltor").hidden = true;
+        document.getElementById("recording").hidden = true;
+        const failure = document.getElementById("failure");
+        failure.querySelector(".why").textContent = message;
+        failure.hidden = false;
+    }
+
+    const damaged = (file) => `Zeltor could not load: the file ${file} is missing or damaged.`;
+
+    // A file that does not arrive, or a script that does not run, names its file (the first
+    // one: the scripts after it fail for want of it). Anything thrown later is the game's own
+    // fault and left to the console.
+    window.addEventListener("error", (e) => {
+        if (failed || root.dataset.ready === "true") return;
+        const source = e.target instanceof HTMLScriptElement ? e.target.src : e.filename;
+        const file = kFiles.find((name) => source && new URL(source, location.href).pathname.endsWith("/" + name));
+        if (file) fail(damaged(file));
+    }, true);
+    // After a failure, what the half-loaded scripts still reject is not the player's concern.
+    window.addEventListener("unhandledrejection", (e) => {
+        if (failed) e.preventDefault();
+    });
+
+    // All at once, each run in its turn (scripts added with async off keep their order).
+    function load() {
+        for (const file of kFiles) {
+            const script = document.createElement("script");
+            script.src = file;
+            script.async = false;
+            document.head.append(script);
+        }
+    }
+
+    // Over http(s) the core's WebAssembly is fetched and compiled while the scripts arrive.
+    let compiled = null;
+    function compileCore() {
+        if (fromDisk) return;
+        const url = "zeltor-core.wasm";
+        const fetched = () => fetch(url, { credentials: "same-origin" }).then((response) => {
+            if (!response.ok) throw new Error(`${url}: ${response.status}`);
+            return response;
+        });
+        compiled = fetched()
+            .then((response) => WebAssembly.compileStreaming(response))
+            // A host that sends it under another type: compiled from its bytes instead.
+            .catch((error) => (error instanceof TypeError
+                ? fetched().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes))
+                : Promise.reject(error)));
+        compiled.catch(() => {});
+    }
+
+    // The options the core starts with: its compiled WebAssembly, or from disk its bytes.
+    function coreOptions() {
+        if (!fromDisk) {
+            return {
+                instantiateWasm(imports, receive) {
+                    compiled.then((module) => WebAssembly.instantiate(module, imports))
+                        .then((instance) => receive(instance), (error) => coreFailed(error));
+                    return {};
+                },
+            };
+        }
+        if (typeof window.zeltorCoreWasm !== "string") throw new Error(damaged("zeltor-core.wasm.js"));
+        const bytes = Uint8Array.from(atob(window.zeltorCoreWasm), (c) => c.charCodeAt(0));
+        delete window.zeltorCoreWasm;
+        return { wasmBinary: bytes.buffer };
+    }
+
+    // The game's core started: its files ran, but its WebAssembly may still fail to compile
+    // (a damaged file, or a host's policy that forbids WebAssembly).
+    function startCore() {
+        // A file before zeltor.js failed: the window is not built at all.
+        if (failed) return Promise.reject(new Error("a file of the page failed"));
+        if (typeof window.createZeltorCore !== "function")
+            return Promise.reject(new Error(damaged("zeltor-core.js")));
+        let options;
+        try {
+            options = coreOptions();
+        } catch (error) {
+            return Promise.reject(error);
+        }
+        const core = fromDisk ? "zeltor-core.wasm.js" : "zeltor-core.wasm";
+        const failure = new Promise((resolve, reject) => (coreFailed = reject));
+        return Promise.race([window.createZeltorCore(options), failure]).catch(() => {
+            throw new Error(`Zeltor could not start: its core (${core}) is damaged, ` +
+                "or this site does not allow WebAssembly.");
+        });
+    }
+    let coreFailed = () => {};
+
+    // ---- The window fitted to the screen, as a display scale would: every place and rule stays.
+
+    let zoom = 1;
+    function fit() {
+        const stage = document.getElementById("stage");
+        const form = document.getElementById("frmZeltor");
+        if (form.hidden || !form.offsetWidth) return;
+        const width = form.offsetWidth;
+        const height = form.offsetHeight;
+        const style = getComputedStyle(document.body);
+        const margin = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+        const above = stage.getBoundingClientRect().top + scrollY;
+        // Never wider than the screen; never taller than the room under the title; never larger
+        // than the window's own size, so that on a desktop it stays the window it is. The
+        // window's outline takes a pixel more on each side.
+        const next = Math.min(1, (root.clientWidth - margin - 2) / width,
+            (root.clientHeight - above - parseFloat(style.paddingBottom) - 2) / height);
+        const rounded = Math.max(0.25, Math.floor(next * 1000) / 1000);
+        if (rounded === zoom) return;
+        zoom = rounded;
+        stage.style.zoom = String(zoom);
+        window.dispatchEvent(new Event("zeltor-scale"));
+        // The window at its new size may have taken away, or brought, the page's scroll bar, and
+        // with it some of the width fitted to: once more on the next frame, and no more.
+        if (!refitting) {
+            refitting = true;
+            requestAnimationFrame(() => {
+                fit();
+                refitting = false;
+            });
+        }
+    }
+    let refitting = false;
+
+    // ---- The keyboard given back to the game after any page control.
+
+    function toGame() {
+        if (game && !failed) game.focus();
+    }
+
+    // The page's controls after the window's own tab order: from the last of them Tab goes round
+    // to the window again, and back from the window's first control to the last of them.
+    function tabRound(e) {
+        if (e.key !== "Tab" || !game) return;
+        const page = Array.from(document.querySelectorAll("#recording button, #recording input"))
+            .filter((c) => !c.disabled && c.offsetParent !== null);
+        if (!page.length) return;
+        const first = game.first();
+        if (!e.shiftKey && document.activeElement === page[page.length - 1]) {
+            e.preventDefault();
+            first.focus();
+        } else if (e.shiftKey && document.activeElement === first) {
+            e.preventDefault();
+            page[page.length - 1].focus();
+        }
+    }
+
+    function wireControls() {
+        for (const control of document.querySelectorAll("#recording button, #recording input")) {
+            // A click leaves the focus where the keys belong; the click itself still counts.
+            if (control.tagName === "BUTTON") control.addEventListener("mousedown", (e) => e.preventDefault());
+            control.addEventListener("click", () => {
+                if (control.tagName === "BUTTON") setTimeout(toGame);
+            });
+            // The file box gives the keys back once a file is chosen, or none.
+            control.addEventListener("change", () => setTimeout(toGame));
+            control.addEventListener("cancel", () => setTimeout(toGame));
+        }
+        window.addEventListener("keydown", tabRound, true);
+    }
+
+    // ---- Offline play: a copy of the page's files kept by a service worker, over http(s) only.
+
+    function keepOffline() {
+        if (fromDisk) return;
+        // The manifest too, which lets the page be added to a home screen; from disk a browser
+        // would refuse to read it.
+        const manifest = document.createElement("link");
+        manifest.rel = "manifest";
+        manifest.href = "manifest.webmanifest";
+        document.head.append(manifest);
+        if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+        navigator.serviceWorker.register("sw.js").catch(() => {});
+    }
+
+    window.zeltorShell = {
+        // zeltor.js starts the core through here, then reports the game ready or failed.
+        startCore,
+        fail: (error) => fail(error && error.message ? error.message : String(error)),
+        // `handle`: focus() gives the game the keys, first() is the window's first control.
+        ready(handle) {
+            if (failed) return;
+            game = handle;
+            document.getElementById("loading").hidden = true;
+            document.getElementById("recording").hidden = false;
+            document.getElementById("help").hidden = false;
+            fit();
+        },
+        fit,
+        zoom: () => zoom,
+    };
+
+    if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+        document.addEventListener("DOMContentLoaded", () =>
+            fail("Zeltor cannot run in this browser: it needs WebAssembly, which this browser lacks or has turned off."));
+        return;
+    }
+    // The files are asked for at once; the page's controls are wired once they are there.
+    compileCore();
+    load();
+    const begin = () => {
+        wireControls();
+        window.addEventListener("resize", fit);
+        keepOffline();
+    };
+    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", begin);
+    else begin();
+})();
