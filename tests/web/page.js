@@ -131,26 +131,4 @@ async function inGame(page) {
     await until("a new game", async () => !(await state(page)).GameoverFlag);
 }
 
-// Holds `key` down until the ship's `axis` (Left or Top) stops changing, then lets it go. A crash
-// freezes the ship and puts it back at its start: then again, once the crash is over, in a new
-// game if that was the last ship.
-async function steerToBound(page, key, axis) {
-    return until(`the ship to stop at a bound with ${key}`, async () => {
-        await inGame(page);
-        await page.keyboard.down(key);
-        let last = null;
-        let still = 0;
-        let crashed = false;
-        while (still < 3 && !crashed) {
-            await new Promise((resolve) => setTimeout(resolve, 100));
-            const now = await state(page);
-            crashed = now.CrushFlag || now.GameoverFlag;
-            still = now.imgShip[axis] === last ? still + 1 : 0;
-            last = now.imgShip[axis];
-        }
-        await page.keyboard.up(key);
-        return !crashed && last;
-    }, 120);
-}
-
-module.exports = { pageFolder, inGame, open, serve, state, painted, steerToBound, until, webBuild };
+module.exports = { pageFolder, inGame, open, serve, state, painted, until, webBuild };
