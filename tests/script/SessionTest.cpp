@@ -1,5 +1,7 @@
 #include "script/Session.h"
 
+#include "ScriptRun.h"
+
 #include "platform/KeyCodes.h"
 #include "script/RecordingFeed.h"
 #include "script/RecordingReader.h"
@@ -30,24 +32,6 @@ void ringUntil(Session& session, Micros until, Micros lateness = 700) {
     for (auto wake = session.nextWake(); wake && *wake + lateness <= until;
          wake = session.nextWake())
         session.ring(*wake + lateness);
-}
-
-struct RunnerRun {
-    int status;
-    std::vector<std::string> dumps;
-    std::string err;
-};
-
-RunnerRun runRunner(const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = ScriptRunner().run(in, out, err);
-    RunnerRun run{status, {}, err.str()};
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        run.dumps.push_back(line);
-    return run;
 }
 
 // The final state a recording ends with, in the comment after its dump.
@@ -106,9 +90,9 @@ TEST(ScriptSession, ALateAlarmIsOneStallThatTheRunnerPlaysTheSame) {
 
     EXPECT_NE(run.script.find("\nstall 1"), std::string::npos) << run.script;
     EXPECT_EQ(finalComment(run.script), session.stateJson());
-    const RunnerRun runner = runRunner(run.script);
-    ASSERT_EQ(runner.dumps.size(), 1u) << runner.err;
-    EXPECT_EQ(runner.dumps.front(), session.stateJson());
+    const auto runner = script::testing::runScript(run.script);
+    ASSERT_EQ(runner.dumps().size(), 1u) << runner.err;
+    EXPECT_EQ(runner.dumps().front(), session.stateJson());
 }
 
 // The timers' service on the caller's clock, as the desktop's real-clock drive used to be
@@ -153,8 +137,8 @@ TEST(ScriptSession, AReplayLeavesThePlayerOut) {
     const std::string script = "seed 5\nclick start\nadvance 300\nkeydown 32\nadvance 50.5\n"
                                "dump\nkeydown 39\nadvance 400.125\nkeyup 39\nstall 120\n"
                                "advance 80\ndump\n";
-    const RunnerRun expected = runRunner(script);
-    ASSERT_EQ(expected.dumps.size(), 2u) << expected.err;
+    const auto expected = script::testing::runScript(script);
+    ASSERT_EQ(expected.dumps().size(), 2u) << expected.err;
     struct Row {
         const char* what;
         Command command;
@@ -177,7 +161,7 @@ TEST(ScriptSession, AReplayLeavesThePlayerOut) {
         ringUntil(replay.session, row.at, 300);
         replay.session.fromPlayer(row.command, row.at);
         ringUntil(replay.session, 60'000'000, 300);
-        EXPECT_EQ(replay.dumps, expected.dumps);
+        EXPECT_EQ(replay.dumps, expected.dumps());
         EXPECT_TRUE(replay.session.replayFinished());
     }
 }

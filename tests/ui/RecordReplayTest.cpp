@@ -1,3 +1,4 @@
+#include "../script/ScriptRun.h"
 #include "ShownWindow.h"
 
 #include "qt/RecordingFile.h"
@@ -21,24 +22,6 @@ namespace zeltor::test {
 namespace {
 
 constexpr int kGenerousMs = 20'000;
-
-struct RunnerRun {
-    int status;
-    std::vector<std::string> dumps;
-    std::string err;
-};
-
-RunnerRun runRunner(const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = script::ScriptRunner().run(in, out, err);
-    RunnerRun run{status, {}, err.str()};
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        run.dumps.push_back(line);
-    return run;
-}
 
 std::unique_ptr<std::istream> recordingOf(const std::string& script) {
     return std::make_unique<std::istringstream>(script);
@@ -80,10 +63,10 @@ TEST_F(UiRecordReplay, TheRunnerPlaysTheRecordingToTheWindowsFinalState) {
     const std::string recorded = script.substr(json, script.find('\n', json) - json);
     EXPECT_EQ(script.substr(json + recorded.size()), "\nclick close\n");
 
-    const RunnerRun run = runRunner(script);
+    const auto run = script::testing::runScript(script);
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.dumps.size(), 1u);
-    EXPECT_EQ(run.dumps.front(), recorded);
+    ASSERT_EQ(run.dumps().size(), 1u);
+    EXPECT_EQ(run.dumps().front(), recorded);
     EXPECT_NE(recorded.find(R"("tmrMoveEnemy":{"Enabled":true,)"), std::string::npos)
         << "the state recorded is the one before CLOSE unloads the window";
 }
@@ -95,10 +78,10 @@ TEST_F(UiRecordReplay, TheFrameCloseEndsTheRecordingWithTheStateAndTheClose) {
     QTest::keyClick(handle(), Qt::Key_S);
     QTest::qWait(100);
     window.close();
-    const RunnerRun run = runRunner(script + "dump\n");
+    const auto run = script::testing::runScript(script + "dump\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(run.dumps.size(), 1u) << "the runner read on after the frame's close";
-    EXPECT_TRUE(script.ends_with("\ndump\n# " + run.dumps.front() + "\nunload\n")) << script;
+    ASSERT_EQ(run.dumps().size(), 1u) << "the runner read on after the frame's close";
+    EXPECT_TRUE(script.ends_with("\ndump\n# " + run.dumps().front() + "\nunload\n")) << script;
 
     ZeltorWindow replayed{RandomSource(20240601)};
     std::vector<std::string> dumps;
@@ -107,7 +90,7 @@ TEST_F(UiRecordReplay, TheFrameCloseEndsTheRecordingWithTheStateAndTheClose) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !replayed.isVisible(); }, kGenerousMs))
         << "the replay did not end at the frame's close";
     EXPECT_TRUE(replayed.form().unloaded());
-    EXPECT_EQ(dumps, run.dumps);
+    EXPECT_EQ(dumps, run.dumps());
 }
 
 // A write that a size limit cuts short, in the middle of a line, leaves the file at its last
@@ -146,8 +129,8 @@ TEST(UiRecordReplayShown, ShowsTheRecordingThenGivesTheWindowBack) {
     const std::string script = "seed 5\nclick start\nadvance 300\nkeydown 32\nadvance 50.5\n"
                                "dump\nkeydown 39\nadvance 400.125\nkeyup 39\nstall 120\n"
                                "advance 80\ndump\n";
-    const RunnerRun expected = runRunner(script);
-    ASSERT_EQ(expected.dumps.size(), 2u);
+    const auto expected = script::testing::runScript(script);
+    ASSERT_EQ(expected.dumps().size(), 2u);
 
     ZeltorWindow window{RandomSource(5)};
     std::vector<std::string> dumps;
@@ -155,7 +138,7 @@ TEST(UiRecordReplayShown, ShowsTheRecordingThenGivesTheWindowBack) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.session().replayFinished(); }, kGenerousMs));
-    EXPECT_EQ(dumps, expected.dumps);
+    EXPECT_EQ(dumps, expected.dumps());
     EXPECT_FALSE(window.session().replaying());
     EXPECT_TRUE(window.isVisible());
     const auto left = window.form().imgShip.Left;
