@@ -1,3 +1,4 @@
+#include "EveryRatio.h"
 #include "PaintedForm.h"
 #include "ShownWindow.h"
 #include "TextInk.h"
@@ -129,16 +130,6 @@ TEST_F(UiCaptionFit, GameoverShowsEveryLetter) {
             deviceRect(size, ratio).contains(freeInk(larger, caption, size, flags, ratio, false)))
             << "a size two pixels larger would have fitted";
     }
-}
-
-// Every device pixel ratio from 1.00 to 3.00 in steps of 0.01, and the thirds between them.
-std::vector<qreal> everyRatio() {
-    std::vector<qreal> ratios;
-    for (int hundredths = 100; hundredths <= 300; ++hundredths)
-        ratios.push_back(hundredths / 100.0);
-    for (const qreal third : {4.0 / 3, 5.0 / 3, 7.0 / 3})
-        ratios.push_back(third);
-    return ratios;
 }
 
 // The ink of a caption drawn as its label draws it at `place` on a device of that ratio, but

@@ -1,3 +1,4 @@
+#include "EveryRatio.h"
 #include "PaintedForm.h"
 #include "QtPrinters.h"
 
@@ -103,16 +104,6 @@ TEST(UiPlayFieldDamage, DeviceGridCoversTwoDevicePixelsMore) {
             EXPECT_LE(-margin, 3) << "no more than needed";
         }
     }
-}
-
-// Every device pixel ratio from 1.00 to 3.00 in steps of 0.01, and the thirds between them.
-std::vector<qreal> everyRatio() {
-    std::vector<qreal> ratios;
-    for (int hundredths = 100; hundredths <= 300; ++hundredths)
-        ratios.push_back(hundredths / 100.0);
-    for (const qreal third : {4.0 / 3, 5.0 / 3, 7.0 / 3})
-        ratios.push_back(third);
-    return ratios;
 }
 
 // The field as the window holds it: the inner area at its place in the window, on a device of
