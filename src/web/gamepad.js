@@ -41,10 +41,10 @@
     }
 
     window.zeltorInputs = window.zeltorInputs || [];
-    window.zeltorInputs.push((press, keys) => {
+    window.zeltorInputs.push((press, keys, keysHeld) => {
         Object.assign(key, keys);
         const root = document.documentElement;
-        const down = new Set();
+        const down = keysHeld(press);
         let frame = 0;
 
         function poll() {
@@ -52,21 +52,8 @@
             const pads = connectedPads();
             const wanted = new Set();
             for (const pad of pads) for (const code of keysOf(pad)) wanted.add(code);
-            // Releases first, so that a turn from left to right never holds both at once.
-            for (const code of [...down]) {
-                if (!wanted.has(code)) {
-                    down.delete(code);
-                    press(false, code);
-                }
-            }
-            for (const code of wanted) {
-                if (!down.has(code)) {
-                    down.add(code);
-                    press(true, code);
-                    // In use: the touch controls make way.
-                    root.dataset.gamepad = "in-use";
-                }
-            }
+            // In use: the touch controls make way.
+            if (down.hold(wanted)) root.dataset.gamepad = "in-use";
             if (pads.length) frame = requestAnimationFrame(poll);
             else if (root.dataset.gamepad) delete root.dataset.gamepad;
         }

@@ -26,7 +26,7 @@
         return bySector[sector];
     }
 
-    function build(press) {
+    function build(held) {
         const panel = document.createElement("div");
         panel.id = "touchControls";
         panel.hidden = true;
@@ -56,22 +56,11 @@
 
         // Which keys each finger holds, by pointer; a key is down while any finger holds it.
         const fingers = new Map();
-        const down = new Set();
+        const down = held;
         function update() {
             const wanted = new Set();
             for (const keys of fingers.values()) for (const code of keys) wanted.add(code);
-            for (const code of [...down]) {
-                if (!wanted.has(code)) {
-                    down.delete(code);
-                    press(false, code);
-                }
-            }
-            for (const code of wanted) {
-                if (!down.has(code)) {
-                    down.add(code);
-                    press(true, code);
-                }
-            }
+            down.hold(wanted);
             pad.dataset.holding = [key.left, key.up, key.right, key.down].filter((c) => down.has(c)).join(" ");
             fire.classList.toggle("held", down.has(key.space));
             start.classList.toggle("held", down.has(key.s));
@@ -119,9 +108,9 @@
     const canTouch = () => coarse.matches || navigator.maxTouchPoints > 0;
 
     window.zeltorInputs = window.zeltorInputs || [];
-    window.zeltorInputs.push((press, keys) => {
+    window.zeltorInputs.push((press, keys, keysHeld) => {
         Object.assign(key, keys);
-        const { panel, releaseAll } = build(press);
+        const { panel, releaseAll } = build(keysHeld(press));
         // Into the slot the page leaves for it, if any; otherwise after the window.
         const slot = document.getElementById("touchSlot");
         if (slot) slot.append(panel);

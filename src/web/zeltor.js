@@ -349,6 +349,31 @@
         raise(() => core._zeltor_key(down ? 1 : 0, code, now()));
     }
 
+    // For an input that tells the keys it holds as a whole (the touch controls' fingers, the
+    // gamepads): each change becomes the player's key, releases first, so that a turn from left
+    // to right never holds both at once. hold() says whether a key went down.
+    function keysHeld(press) {
+        const down = new Set();
+        return {
+            has: (code) => down.has(code),
+            hold(wanted) {
+                for (const code of [...down]) {
+                    if (wanted.has(code)) continue;
+                    down.delete(code);
+                    press(false, code);
+                }
+                let pressed = false;
+                for (const code of wanted) {
+                    if (down.has(code)) continue;
+                    down.add(code);
+                    press(true, code);
+                    pressed = true;
+                }
+                return pressed;
+            },
+        };
+    }
+
     // Losing the focus releases every held key, as the desktop's key preview does.
     function releaseHeldKeys() {
         const released = held;
@@ -593,7 +618,7 @@
         });
         play();
         // The touch controls and gamepads (touch.js, gamepad.js) give their keys the same way.
-        for (const attach of window.zeltorInputs || []) attach(playerKey, design.keys.named);
+        for (const attach of window.zeltorInputs || []) attach(playerKey, design.keys.named, keysHeld);
         viewer.open();
         window.zeltorShell.ready({
             focus: () => (running ? canvas : document.getElementById("restart")).focus({ preventScroll: true }),
