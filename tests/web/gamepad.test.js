@@ -6,7 +6,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { open, state, until } = require("./page.js");
+const { open, shipComesToRest, state, until } = require("./page.js");
 
 // One stand-in pad, disconnected until the test connects it; a count of the animation frames
 // the page asks for; and the same enemies every run (the game seeded with 45).
@@ -62,18 +62,9 @@ async function steerToBound(page, hold, release, axis) {
             return false;
         }
         await hold();
-        let last = null;
-        let still = 0;
-        let crashed = false;
-        while (still < 3 && !crashed) {
-            await new Promise((resolve) => setTimeout(resolve, 100));
-            const s = await state(page);
-            crashed = s.CrushFlag || s.GameoverFlag;
-            still = s.imgShip[axis] === last ? still + 1 : 0;
-            last = s.imgShip[axis];
-        }
+        const rest = await shipComesToRest(page, axis);
         await release();
-        return !crashed && last;
+        return rest;
     }, 120);
 }
 

@@ -131,4 +131,21 @@ async function inGame(page) {
     await until("a new game", async () => !(await state(page)).GameoverFlag);
 }
 
-module.exports = { pageFolder, inGame, open, serve, state, painted, until, webBuild };
+// Looks at the ship after each `step` (a tenth of a second's real wait unless given) until its
+// `axis` (Left or Top) has stood still for three looks running: its place then, or false when a
+// crash or the end of the game came first.
+async function shipComesToRest(page, axis, step = () => new Promise((resolve) => setTimeout(resolve, 100))) {
+    let last = null;
+    let still = 0;
+    let crashed = false;
+    while (still < 3 && !crashed) {
+        await step();
+        const now = await state(page);
+        crashed = now.CrushFlag || now.GameoverFlag;
+        still = now.imgShip[axis] === last ? still + 1 : 0;
+        last = now.imgShip[axis];
+    }
+    return !crashed && last;
+}
+
+module.exports = { pageFolder, inGame, open, serve, state, painted, shipComesToRest, until, webBuild };

@@ -6,7 +6,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { open, painted, state } = require("./page.js");
+const { open, painted, shipComesToRest, state } = require("./page.js");
 
 // Every picture is drawn in these flat colours, and the notice in pure red: a pixel of any other
 // colour is a blend of neighbours.
@@ -50,18 +50,9 @@ async function steerToBound(page, key, axis) {
     return during(page, `stop at a bound with ${key}`, async () => {
         await inGame(page);
         await page.keyboard.down(key);
-        let last = null;
-        let still = 0;
-        let crashed = false;
-        while (still < 3 && !crashed) {
-            await page.clock.runFor(100);
-            const now = await state(page);
-            crashed = now.CrushFlag || now.GameoverFlag;
-            still = now.imgShip[axis] === last ? still + 1 : 0;
-            last = now.imgShip[axis];
-        }
+        const rest = await shipComesToRest(page, axis, () => page.clock.runFor(100));
         await page.keyboard.up(key);
-        return !crashed && last;
+        return rest;
     }, 120);
 }
 

@@ -5,7 +5,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { open, state, until } = require("./page.js");
+const { open, shipComesToRest, state, until } = require("./page.js");
 
 // The fingers on the screen, each by id at x, y, sent to the page as the touch screen's events:
 // every event lists the points still down, so a finger missing from it has been lifted.
@@ -73,18 +73,9 @@ async function steerToBound(page, screen, at, axis) {
             return false;
         }
         await screen.press(1, at);
-        let last = null;
-        let still = 0;
-        let crashed = false;
-        while (still < 3 && !crashed) {
-            await new Promise((resolve) => setTimeout(resolve, 100));
-            const s = await state(page);
-            crashed = s.CrushFlag || s.GameoverFlag;
-            still = s.imgShip[axis] === last ? still + 1 : 0;
-            last = s.imgShip[axis];
-        }
+        const rest = await shipComesToRest(page, axis);
         await screen.lift(1);
-        return !crashed && last;
+        return rest;
     }, 120);
 }
 
