@@ -39,11 +39,15 @@ start_green=$(leftmost_colour 0 330 405 60 '#00FF00')
 [ -n "$start_green" ] || fail "no ship at the start"
 ship_left() { echo $((192 + $(leftmost_colour 0 330 405 60 '#00FF00') - start_green)); }
 # The game is not seeded: enemies may end it on the way to a bound, and then Start begins the next
-# one, the hat still held.
+# one; a crash puts the ship back at its start, standing (the field's reset forgets the key held),
+# so the hat is pressed afresh while the ship is not there yet.
+# at_pixel PIXEL HAT: whether the ship stands at PIXEL, the hat held to HAT (-1 or 1).
 at_pixel() {
     shot
     [ "$(ship_left)" -eq "$1" ] && return 0
     [ "$(count_colour 80 168 281 65 '#FF0000')" -gt 500 ] && pad $EV_KEY $BTN_START 1 && pad $EV_KEY $BTN_START 0
+    pad $EV_ABS $ABS_HAT0X 0
+    pad $EV_ABS $ABS_HAT0X "$2"
     return 1
 }
 
@@ -51,9 +55,9 @@ pad $EV_KEY $BTN_START 1
 pad $EV_KEY $BTN_START 0
 # The limits: 80 and 5280 twips, pixels 5 and 352.
 pad $EV_ABS $ABS_HAT0X -1
-poll 60 at_pixel 5 || fail "the hat held left left the ship at $(ship_left)"
+poll 60 at_pixel 5 -1 || fail "the hat held left left the ship at $(ship_left)"
 pad $EV_ABS $ABS_HAT0X 1
-poll 60 at_pixel 352 || fail "the hat held right left the ship at $(ship_left)"
+poll 60 at_pixel 352 1 || fail "the hat held right left the ship at $(ship_left)"
 pad $EV_ABS $ABS_HAT0X 0
 
 # The beam rises from the ship's Left + 300 twips, 20 pixels right of its left edge.
