@@ -28,6 +28,32 @@ function countDownloads() {
     };
 }
 
+// The window's icon as its .ico file holds it: the image with the most pixels, then the most
+// colours, as RGBA rows top first (alpha 0 where the mask lets the screen through). Read here on
+// its own, so that the page's PNGs are held against the file, not against the tool that made them.
+function iconPicture(file) {
+    const ico = fs.readFileSync(file);
+    const images = Array.from({ length: ico.readUInt16LE(4) }, (_, i) => {
+        const at = ico.readUInt32LE(6 + 16 * i + 12);
+        return { side: ico.readInt32LE(at + 4), bits: ico.readUInt16LE(at + 14), at };
+    }).sort((a, b) => b.side - a.side || b.bits - a.bits);
+    const { side, bits, at } = images[0];
+    const colours = ico.readUInt32LE(at + 32) || 1 << bits;
+    const palette = at + ico.readUInt32LE(at);
+    const stride = Math.ceil((side * bits) / 32) * 4;
+    const mask = palette + 4 * colours + stride * side;
+    const maskStride = Math.ceil(side / 32) * 4;
+    const pixel = (x, y) => {
+        const row = side - 1 - y;
+        const index = (ico[palette + 4 * colours + row * stride + Math.floor((x * bits) / 8)] >> (8 - bits - ((x * bits) % 8))) &
+            ((1 << bits) - 1);
+        const shown = ((ico[mask + row * maskStride + (x >> 3)] >> (7 - (x % 8))) & 1) === 0;
+        const c = palette + 4 * index;
+        return shown ? [ico[c + 2], ico[c + 1], ico[c], 255] : [0, 0, 0, 0];
+    };
+    return { side, pixel };
+}
+
 for (const kind of kinds) {
 test(`${kind}: a failed load says which file failed, and no control shows`, { timeout: 300_000 }, async () => {
     const truncated = (name) => fs.readFileSync(path.join(pageFolder, name)).subarray(0, 5000);
@@ -302,6 +328,124 @@ test(`${kind}: an icon, a manifest, and offline play from a cache a new build re
         await page.close();
         server.close();
         fs.rmSync(folder, { recursive: true, force: true });
+    }
+});
+
+test(`${kind}: icons for a home screen, made from the window's icon, pixel for pixel`, { timeout: 300_000 }, async () => {
+    const picture = iconPicture(path.join(__dirname, "../../assets/zeltor.ico"));
+    const server = await serve();
+    const page = await openPage(kind);
+    const seen = page.seen;
+    try {
+        await page.goto(server.url);
+        await ready(page);
+        const manifest = await page.evaluate(async () => (await fetch(document.querySelector('link[rel="manifest"]').href)).json());
+        const apple = await page.evaluate(() => {
+            const link = document.querySelector('link[rel="apple-touch-icon"]');
+            return link && { src: link.getAttribute("href"), sizes: link.getAttribute("sizes"), type: "image/png" };
+        });
+        const purposes = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose || "any"}`);
+        for (const wanted of ["192x192 any", "512x512 any"]) assert.ok(purposes.includes(wanted), `no ${wanted} icon`);
+        assert.ok(manifest.icons.some((icon) => icon.purpose === "maskable"), "no maskable icon");
+        assert.equal(apple?.sizes, "180x180");
+        const background = [...Buffer.from(manifest.background_color.slice(1), "hex"), 255];
+
+        for (const icon of [...manifest.icons, { ...apple, purpose: "apple-touch-icon" }]) {
+            const what = `${icon.src} (${icon.purpose || "any"})`;
+            assert.equal(icon.type, "image/png", what);
+            // Decoded by the browser, every pixel read back.
+            const got = await page.evaluate(async (src) => {
+                const response = await fetch(src);
+                const blob = await response.blob();
+                const head = [...new Uint8Array(await blob.slice(0, 8).arrayBuffer())];
+                const bitmap = await createImageBitmap(blob);
+                const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+                const context = canvas.getContext("2d");
+                context.drawImage(bitmap, 0, 0);
+                const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+                let binary = "";
+                for (let at = 0; at < data.length; at += 0x8000) binary += String.fromCharCode(...data.subarray(at, at + 0x8000));
+                return { status: response.status, type: response.headers.get("Content-Type"), head,
+                    width: bitmap.width, height: bitmap.height, pixels: btoa(binary) };
+            }, icon.src);
+            assert.deepEqual([got.status, got.type], [200, "image/png"], what);
+            assert.deepEqual(got.head, [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], `${what}: not a PNG`);
+            const side = Number(icon.sizes.split("x")[0]);
+            assert.deepEqual([got.width, got.height], [side, side], what);
+            const pixels = Buffer.from(got.pixels, "base64");
+            const at = (x, y) => [...pixels.subarray(4 * (y * side + x), 4 * (y * side + x) + 4)];
+
+            // A mask may cut anything outside the circle of 40 % of the side around the centre.
+            const outsideSafeZone = (left, top, width) => {
+                const dx = Math.max(Math.abs(left - side / 2), Math.abs(left + width - side / 2));
+                const dy = Math.max(Math.abs(top - side / 2), Math.abs(top + width - side / 2));
+                return dx * dx + dy * dy > (0.4 * side) ** 2;
+            };
+            const maskable = icon.purpose === "maskable";
+            // The largest whole multiple of the picture that fits, centred; a maskable icon's
+            // shown pixels all inside the safe zone.
+            let scale = Math.floor(side / picture.side);
+            let offset;
+            for (; scale > 0; --scale) {
+                offset = Math.floor((side - scale * picture.side) / 2);
+                let fits = true;
+                for (let y = 0; y < picture.side && fits; ++y)
+                    for (let x = 0; x < picture.side && fits; ++x)
+                        fits = !maskable || picture.pixel(x, y)[3] === 0 || !outsideSafeZone(offset + x * scale, offset + y * scale, scale);
+                if (fits) break;
+            }
+            assert.ok(scale > 0, what);
+            // iOS shows no transparency and a mask needs a ground: those two stand on the page's
+            // background; a plain icon lets the screen through where the window's icon does.
+            const ground = maskable || icon.purpose === "apple-touch-icon" ? background : [0, 0, 0, 0];
+            let wrong = 0;
+            let first = null;
+            for (let y = 0; y < side; ++y) {
+                for (let x = 0; x < side; ++x) {
+                    const sx = Math.floor((x - offset) / scale);
+                    const sy = Math.floor((y - offset) / scale);
+                    const inside = x >= offset && y >= offset && sx < picture.side && sy < picture.side;
+                    const own = inside ? picture.pixel(sx, sy) : [0, 0, 0, 0];
+                    const want = own[3] === 0 ? ground : own;
+                    const have = at(x, y);
+                    // A transparent pixel's colour is nobody's business.
+                    const same = want[3] === 0 ? have[3] === 0 : have.every((v, i) => v === want[i]);
+                    if (!same && ++wrong === 1) first = `(${x},${y}) is ${have}, not ${want}`;
+                    if (maskable && outsideSafeZone(x, y, 1))
+                        assert.deepEqual(have, background, `${what}: (${x},${y}) outside the safe zone`);
+                }
+            }
+            assert.equal(wrong, 0, `${what}: ${wrong} pixels differ from the window's icon times ${scale}, first ${first}`);
+        }
+        assert.deepEqual(seen.failed, []);
+        assert.deepEqual(seen.errors, []);
+    } finally {
+        await page.close();
+        server.close();
+    }
+
+    // Chromium reads the manifest without an error and would install the page, its icons
+    // accepted (a browser of its own with a profile: in a private window nothing installs).
+    if (kind !== "chromium") return;
+    const { chromium } = require("playwright-core");
+    const { findChromium } = require("./browser.js");
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zeltor-chromium-"));
+    const again = await serve();
+    const context = await chromium.launchPersistentContext(profile, { executablePath: findChromium(), headless: true,
+        args: ["--disable-gpu", "--no-first-run", "--disable-background-networking"] });
+    try {
+        const tab = context.pages()[0] || (await context.newPage());
+        await tab.goto(again.url);
+        await ready({ evaluate: (fn) => tab.evaluate(fn) });
+        const devtools = await context.newCDPSession(tab);
+        assert.deepEqual((await devtools.send("Page.getAppManifest")).errors, []);
+        // The manifest's icons are fetched as Chromium checks them: poll until it has.
+        await until("Chromium's verdict on installing", async () =>
+            (await devtools.send("Page.getInstallabilityErrors")).installabilityErrors.length === 0, 60);
+    } finally {
+        await context.close();
+        again.close();
+        fs.rmSync(profile, { recursive: true, force: true });
     }
 });
 }
