@@ -71,10 +71,11 @@ function chromiumTouch(cdp) {
 }
 
 // WebDriver BiDi's input actions, a touch pointer for each finger. BiDi has no cancel: the page
-// is sent the pointercancel a system sends (to where each finger went down), then the fingers
-// lift, which the page must then ignore.
+// is sent the pointercancel a system sends (to where each finger went down), and each cancelled
+// finger lifts only when it next goes down (a release the page must then ignore).
 async function firefoxTouch(page) {
     const down = new Set();
+    const cancelled = new Set();
     const act = (id, actions) => page.mainFrame().browsingContext.performActions([{
         type: "pointer", id: `finger${id}`, parameters: { pointerType: "touch" }, actions,
     }]);
@@ -85,12 +86,14 @@ async function firefoxTouch(page) {
             addEventListener(type, (e) => zeltorFingers.delete(e.pointerId), true);
     });
     const at = ([x, y]) => ({ x: Math.round(x), y: Math.round(y) });
+    const touching = { width: 8, height: 8, pressure: 1 };
     return {
         async press(id, where) {
+            if (cancelled.delete(id)) await act(id, [{ type: "pointerUp", button: 0 }]);
             down.add(id);
-            await act(id, [{ type: "pointerMove", ...at(where) }, { type: "pointerDown", button: 0, width: 8, height: 8, pressure: 1 }]);
+            await act(id, [{ type: "pointerMove", ...at(where) }, { type: "pointerDown", button: 0, ...touching }]);
         },
-        move: (id, where) => act(id, [{ type: "pointerMove", ...at(where), width: 8, height: 8, pressure: 1 }]),
+        move: (id, where) => act(id, [{ type: "pointerMove", ...at(where), ...touching }]),
         async lift(id) {
             down.delete(id);
             await act(id, [{ type: "pointerUp", button: 0 }]);
@@ -100,7 +103,8 @@ async function firefoxTouch(page) {
                 for (const [pointerId, target] of zeltorFingers)
                     target.dispatchEvent(new PointerEvent("pointercancel", { pointerId, pointerType: "touch", isPrimary: true, bubbles: true }));
             });
-            for (const id of [...down]) await this.lift(id);
+            for (const id of down) cancelled.add(id);
+            down.clear();
         },
     };
 }
