@@ -184,6 +184,14 @@ async function openPage(kind, { viewport = { width: 800, height: 600 }, ratio = 
         touch: driver.touch,
         // navigator.clipboard's reads and writes, without asking.
         allowClipboard: driver.allowClipboard,
+        // The ids of the elements of `role` whose accessible name is `name`, as the browser's
+        // accessibility tree has them.
+        byRole: async (role, name) => {
+            const found = kind === "chromium"
+                ? await page.getByRole(role, { name, exact: true }).elementHandles()
+                : await page.$$(`::-p-aria([name="${name}"][role="${role}"])`);
+            return Promise.all(found.map((element) => element.evaluate((e) => e.id)));
+        },
         value: (selector) => page.evaluate((s) => document.querySelector(s).value, selector),
         disabled: (selector) => page.evaluate((s) => document.querySelector(s).disabled, selector),
         visible: (selector) => page.evaluate((s) => {
