@@ -40,6 +40,9 @@ async function chord(keyboard, key, press) {
 // scrollbars over the page as a phone draws them, instead of beside it.
 const kFirefoxPhone = { "ui.primaryPointerCapabilities": 1, "ui.allPointerCapabilities": 1,
     "dom.maxtouchpoints.testing.value": 1, "ui.useOverlayScrollbars": 1 };
+// Headless Firefox reports no pointer at all; a desktop has a mouse, fine and hovering, as
+// headless Chromium reports.
+const kFirefoxDesktop = { "ui.primaryPointerCapabilities": 6, "ui.allPointerCapabilities": 6 };
 // The page may read back what it put on the clipboard without a paste prompt.
 const kFirefoxPrefs = { "dom.events.testing.asyncClipboard": true };
 
@@ -140,7 +143,7 @@ async function openPage(kind, { viewport = { width: 800, height: 600 }, ratio = 
         };
     } else {
         browser = await puppeteer.launch({ browser: "firefox", executablePath: findFirefox(), headless: true,
-            userDataDir: profile, extraPrefsFirefox: { ...kFirefoxPrefs, ...(mobile ? kFirefoxPhone : {}) } });
+            userDataDir: profile, extraPrefsFirefox: { ...kFirefoxPrefs, ...(mobile ? kFirefoxPhone : kFirefoxDesktop) } });
         page = await browser.newPage();
         await page.setViewport({ ...viewport, deviceScaleFactor: ratio, isMobile: mobile, hasTouch: mobile });
         page.on("pageerror", (error) => seen.errors.push(error.message));
