@@ -46,8 +46,8 @@ const kFirefoxDesktop = { "ui.primaryPointerCapabilities": 6, "ui.allPointerCapa
 // The page may read back what it put on the clipboard without a paste prompt.
 const kFirefoxPrefs = { "dom.events.testing.asyncClipboard": true };
 
-// The fingers on a touch screen, each by id at x, y in CSS pixels, through `send(type, points)`:
-// Chromium's DevTools protocol takes every event with the points still down.
+// The fingers on Chromium's touch screen, each by id at x, y in CSS pixels: its DevTools protocol
+// takes every event with all the points still down, so a finger missing from one has lifted.
 function chromiumTouch(cdp) {
     const down = new Map();
     const send = (type) => cdp.send("Input.dispatchTouchEvent", {
@@ -112,8 +112,8 @@ async function firefoxTouch(page) {
     };
 }
 
-// A fresh browser with one page of `viewport` at `ratio`, as a phone (`mobile`: touch, and the
-// page's viewport meta) where the browser emulates one; `init` (a function, or a list of them run
+// A fresh browser with one page of `viewport` at `ratio`, as a phone with `mobile` (Chromium's
+// emulation of one: touch, and the page's viewport meta; Firefox's closest, kFirefoxPhone); `init` (a function, or a list of them run
 // in order) runs before every document.
 async function openPage(kind, { viewport = { width: 800, height: 600 }, ratio = 1, mobile = false, init = null } = {}) {
     const inits = [init].flat().filter(Boolean);
@@ -183,7 +183,8 @@ async function openPage(kind, { viewport = { width: 800, height: 600 }, ratio = 
         focus: (selector) => page.focus(selector),
         mouse: (x, y) => page.mouse.click(x, y),
         chooseFile: driver.chooseFile,
-        // The touch screen: press(id, [x, y]), move(id, [x, y]), lift(id), cancel() (every finger).
+        // The touch screen, for the page loaded now: press(id, [x, y]), move(id, [x, y]), lift(id),
+        // cancel() (every finger).
         touch: driver.touch,
         // navigator.clipboard's reads and writes, without asking.
         allowClipboard: driver.allowClipboard,
