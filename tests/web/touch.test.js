@@ -2,7 +2,8 @@
 // below the whole window, each a thumb's size; taps and holds sent as the touch screen's own
 // (held, moved, released, cancelled, two fingers at once) start a game, steer to both bounds,
 // hold a diagonal, fire and score. A page on a desktop shows no touch controls. In Chromium
-// (a phone as its DevTools emulate one) and in Firefox ESR (browsers.js's closest to a phone).
+// (a phone as its DevTools emulate one) and in Firefox ESR (browsers.js's closest to a phone;
+// the cancel, which WebDriver BiDi cannot send, comes as the pointercancel a system sends).
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
