@@ -35,9 +35,88 @@ async function chord(keyboard, key, press) {
     for (const modifier of keys.reverse()) await keyboard.up(modifier);
 }
 
-// A fresh browser with one page of `viewport` at `ratio`, as a phone (`mobile`: touch, and the
-// page's viewport meta) where the browser emulates one; `init` runs before every document.
+// Firefox as a phone, the closest it comes without a phone's emulation of its own (WebDriver BiDi
+// has no touch override yet): a coarse primary pointer that cannot hover, one touch point, and
+// scrollbars over the page as a phone draws them, instead of beside it.
+const kFirefoxPhone = { "ui.primaryPointerCapabilities": 1, "ui.allPointerCapabilities": 1,
+    "dom.maxtouchpoints.testing.value": 1, "ui.useOverlayScrollbars": 1 };
+// Headless Firefox reports no pointer at all; a desktop has a mouse, fine and hovering, as
+// headless Chromium reports.
+const kFirefoxDesktop = { "ui.primaryPointerCapabilities": 6, "ui.allPointerCapabilities": 6 };
+// The page may read back what it put on the clipboard without a paste prompt.
+const kFirefoxPrefs = { "dom.events.testing.asyncClipboard": true };
+
+// The fingers on Chromium's touch screen, each by id at x, y in CSS pixels: its DevTools protocol
+// takes every event with all the points still down, so a finger missing from one has lifted.
+function chromiumTouch(cdp) {
+    const down = new Map();
+    const send = (type) => cdp.send("Input.dispatchTouchEvent", {
+        type, touchPoints: [...down].map(([id, [x, y]]) => ({ id, x, y, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+    return {
+        async press(id, at) {
+            down.set(id, at);
+            await send("touchStart");
+        },
+        async move(id, at) {
+            down.set(id, at);
+            await send("touchMove");
+        },
+        async lift(id) {
+            down.delete(id);
+            await send(down.size ? "touchMove" : "touchEnd");
+        },
+        async cancel() {
+            down.clear();
+            await send("touchCancel");
+        },
+    };
+}
+
+// WebDriver BiDi's input actions, a touch pointer for each finger. BiDi has no cancel: the page
+// is sent the pointercancel a system sends (to where each finger went down), and each cancelled
+// finger lifts only when it next goes down (a release the page must then ignore).
+async function firefoxTouch(page) {
+    const down = new Set();
+    const cancelled = new Set();
+    const act = (id, actions) => page.mainFrame().browsingContext.performActions([{
+        type: "pointer", id: `finger${id}`, parameters: { pointerType: "touch" }, actions,
+    }]);
+    await page.evaluate(() => {
+        window.zeltorFingers = new Map();
+        addEventListener("pointerdown", (e) => zeltorFingers.set(e.pointerId, e.target), true);
+        for (const type of ["pointerup", "pointercancel"])
+            addEventListener(type, (e) => zeltorFingers.delete(e.pointerId), true);
+    });
+    const at = ([x, y]) => ({ x: Math.round(x), y: Math.round(y) });
+    const touching = { width: 8, height: 8, pressure: 1 };
+    return {
+        async press(id, where) {
+            if (cancelled.delete(id)) await act(id, [{ type: "pointerUp", button: 0 }]);
+            down.add(id);
+            await act(id, [{ type: "pointerMove", ...at(where) }, { type: "pointerDown", button: 0, ...touching }]);
+        },
+        move: (id, where) => act(id, [{ type: "pointerMove", ...at(where), ...touching }]),
+        async lift(id) {
+            down.delete(id);
+            await act(id, [{ type: "pointerUp", button: 0 }]);
+        },
+        async cancel() {
+            await page.evaluate(() => {
+                for (const [pointerId, target] of zeltorFingers)
+                    target.dispatchEvent(new PointerEvent("pointercancel", { pointerId, pointerType: "touch", isPrimary: true, bubbles: true }));
+            });
+            for (const id of down) cancelled.add(id);
+            down.clear();
+        },
+    };
+}
+
+// A fresh browser with one page of `viewport` at `ratio`, as a phone with `mobile` (Chromium's
+// emulation of one: touch, and the page's viewport meta; Firefox's closest, kFirefoxPhone); `init` (a function, or a list of them run
+// in order) runs before every document.
 async function openPage(kind, { viewport = { width: 800, height: 600 }, ratio = 1, mobile = false, init = null } = {}) {
+    const inits = [init].flat().filter(Boolean);
     const seen = { errors: [], requests: [], failed: [] };
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), `zeltor-${kind}-`));
     const files = fs.mkdtempSync(path.join(os.tmpdir(), "zeltor-files-"));
@@ -53,8 +132,10 @@ async function openPage(kind, { viewport = { width: 800, height: 600 }, ratio = 
         page.on("request", (request) => seen.requests.push(request.url()));
         page.on("requestfailed", (request) => seen.failed.push(request.url()));
         page.on("response", (response) => response.status() >= 400 && seen.failed.push(response.url()));
-        if (init) await page.addInitScript(init);
+        for (const script of inits) await page.addInitScript(script);
         driver = {
+            touch: async () => chromiumTouch(await context.newCDPSession(page)),
+            allowClipboard: () => context.grantPermissions(["clipboard-read", "clipboard-write"]),
             press: (key) => page.keyboard.press(key),
             click: (selector) => page.click(selector),
             chooseFile: (selector, file) => page.setInputFiles(selector, file),
@@ -62,7 +143,7 @@ async function openPage(kind, { viewport = { width: 800, height: 600 }, ratio = 
         };
     } else {
         browser = await puppeteer.launch({ browser: "firefox", executablePath: findFirefox(), headless: true,
-            userDataDir: profile });
+            userDataDir: profile, extraPrefsFirefox: { ...kFirefoxPrefs, ...(mobile ? kFirefoxPhone : kFirefoxDesktop) } });
         page = await browser.newPage();
         await page.setViewport({ ...viewport, deviceScaleFactor: ratio, isMobile: mobile, hasTouch: mobile });
         page.on("pageerror", (error) => seen.errors.push(error.message));
@@ -70,8 +151,10 @@ async function openPage(kind, { viewport = { width: 800, height: 600 }, ratio = 
         page.on("request", (request) => seen.requests.push(request.url()));
         page.on("requestfailed", (request) => seen.failed.push(request.url()));
         page.on("response", (response) => response.status() >= 400 && seen.failed.push(response.url()));
-        if (init) await page.evaluateOnNewDocument(init);
+        for (const script of inits) await page.evaluateOnNewDocument(script);
         driver = {
+            touch: () => firefoxTouch(page),
+            allowClipboard: async () => {},
             press: (key) => chord(page.keyboard, key, (k) => page.keyboard.press(k)),
             click: (selector) => page.click(selector),
             // A file by its path, or { name, buffer } written to a file of that name first.
@@ -100,6 +183,21 @@ async function openPage(kind, { viewport = { width: 800, height: 600 }, ratio = 
         focus: (selector) => page.focus(selector),
         mouse: (x, y) => page.mouse.click(x, y),
         chooseFile: driver.chooseFile,
+        // The touch screen, for the page loaded now: press(id, [x, y]), move(id, [x, y]), lift(id),
+        // cancel() (every finger).
+        touch: driver.touch,
+        // navigator.clipboard's reads and writes, without asking.
+        allowClipboard: driver.allowClipboard,
+        // The ids of the elements of `role` whose accessible name is `name`, as the browser's
+        // accessibility tree has them.
+        byRole: async (role, name) => {
+            const found = kind === "chromium"
+                ? await page.getByRole(role, { name, exact: true }).elementHandles()
+                : await page.$$(`::-p-aria([name="${name}"][role="${role}"])`);
+            return Promise.all(found.map((element) => element.evaluate((e) => e.id)));
+        },
+        value: (selector) => page.evaluate((s) => document.querySelector(s).value, selector),
+        disabled: (selector) => page.evaluate((s) => document.querySelector(s).disabled, selector),
         visible: (selector) => page.evaluate((s) => {
             const e = document.querySelector(s);
             return !!e && !e.closest("[hidden]") && e.getClientRects().length > 0;

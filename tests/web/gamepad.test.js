@@ -2,11 +2,13 @@
 // mapping, starts it with Start, steers to both bounds with the left stick and the d-pad (the
 // stick's dead zone steering nowhere), fires with the bottom face button and scores; while it is
 // in use the touch controls make way; unplugged while it holds an arrow it lets go; the page
-// reads a connected pad each frame, and once it is gone schedules nothing for it.
+// reads a connected pad each frame, and once it is gone schedules nothing for it. In Chromium and
+// in Firefox ESR.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { open, shipComesToRest, state, until } = require("./page.js");
+const { kinds } = require("./browsers.js");
+const { openGame, shipComesToRest, state, until } = require("./page.js");
 
 // One stand-in pad, disconnected until the test connects it; a count of the animation frames
 // the page asks for; and the same enemies every run (the game seeded with 45).
@@ -68,8 +70,8 @@ async function steerToBound(page, hold, release, axis) {
     }, 120);
 }
 
-test("a game by a pad alone", { timeout: 600_000 }, async () => {
-    const { page, close } = await open({ init: standInPad, viewport: { width: 844, height: 390 }, touch: true });
+for (const kind of kinds) test(`${kind}: a game by a pad alone`, { timeout: 600_000 }, async () => {
+    const page = await openGame(kind, { init: standInPad, viewport: { width: 844, height: 390 }, touch: true });
     try {
         // No pad: no frame asked for beyond the first paint's.
         const framesBefore = await page.evaluate(() => window.frames);
@@ -114,7 +116,7 @@ test("a game by a pad alone", { timeout: 600_000 }, async () => {
             else if (!now.BeemFlag) await pressButton(page, kBottom);
             return false;
         }, 300);
-        assert.ok(Number(await page.inputValue("#txtScore")) > 0);
+        assert.ok(Number(await page.value("#txtScore")) > 0);
 
         // Unplugged while it holds left: the ship stops, and no frame is asked for after.
         await until("the ship going left", async () => {
@@ -143,6 +145,6 @@ test("a game by a pad alone", { timeout: 600_000 }, async () => {
         await new Promise((resolve) => setTimeout(resolve, 500));
         assert.equal(await frames(), gone, "the page went on polling a pad that is gone");
     } finally {
-        await close();
+        await page.close();
     }
 });

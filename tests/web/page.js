@@ -1,11 +1,13 @@
-// What the browser edition's tests share: the built page opened in headless Chromium, from disk
-// or from a local static server, and readings of what it shows.
+// What the browser edition's tests share: the built page opened in headless Chromium or in either
+// browser, from disk or from a local static server, and readings of what it shows.
 "use strict";
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const http = require("http");
 const path = require("path");
 const { launch } = require("./browser.js");
+const { openPage } = require("./browsers.js");
+const { installClock, runFor } = require("./clock.js");
 
 const webBuild = process.env.ZELTOR_WEB_BUILD || path.join(__dirname, "../../build-web");
 // The static folder make web writes the page into.
@@ -60,12 +62,10 @@ async function serve({ folder = pageFolder, headers = {}, override = null } = {}
     };
 }
 
-// A fresh browser with the page loaded and its game ready, at the given device pixel ratio; with
-// `touch`, on a phone's touch screen. With `paused`, the page's clock stands still from the start
-// and moves only as the test runs it on (page.clock.runFor): the game then takes the same path
-// however busy the machine is.
+// A fresh Chromium with the page loaded and its game ready, at the given device pixel ratio; with
+// `touch`, on a phone's touch screen.
 async function open({ ratio = 1, url = null, viewport = { width: 800, height: 600 }, init = null,
-    touch = false, paused = false } = {}) {
+    touch = false } = {}) {
     const browser = await launch([`--force-device-scale-factor=${ratio}`],
         touch ? { hasTouch: true, isMobile: true } : {});
     const page = browser.pages()[0] || (await browser.newPage());
@@ -73,21 +73,42 @@ async function open({ ratio = 1, url = null, viewport = { width: 800, height: 60
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
     if (init) await page.addInitScript(init);
-    if (paused) {
-        await page.clock.install({ time: 0 });
-        await page.clock.pauseAt(1000);
-    }
     await page.goto(url || "file://" + path.join(pageFolder, "index.html"));
     // Ready, and its first frame painted: the paint comes on the next animation frame, which a
-    // busy machine may hold back a while, and a paused clock until it moves.
+    // busy machine may hold back a while.
     await until("the page's game", () => page.evaluate(() => document.documentElement.dataset.ready === "true"));
-    if (paused) await page.clock.runFor(20);
     await until("the page's first frame", () => page.evaluate(() => zeltorPage.shown() !== null));
     const close = async () => {
         await browser.close();
         assert.deepEqual(errors, [], "the page threw");
     };
     return { browser, page, close, errors };
+}
+
+// The same in a browser of `kind` (browsers.js's, whose handle it returns, its close() also
+// failing when the page threw or logged an error), at `ratio` (as the browser emulates it); with
+// `touch`, as a phone. With `paused`, the page runs on clock.js's clock, which stands still from
+// the start and moves only as the test runs it on (runFor): the game then takes the same path
+// however busy the machine is, in either browser.
+async function openGame(kind, { ratio = 1, url = null, viewport = { width: 800, height: 600 }, init = null,
+    touch = false, paused = false } = {}) {
+    const handle = await openPage(kind, { viewport, ratio, mobile: touch, init: [paused && installClock, init] });
+    try {
+        await handle.goto(url || "file://" + path.join(pageFolder, "index.html"));
+        await until("the page's game", () => handle.evaluate(() => document.documentElement.dataset.ready === "true"));
+        if (paused) await runFor(handle, 20);
+        await until("the page's first frame", () => handle.evaluate(() => zeltorPage.shown() !== null));
+    } catch (error) {
+        await handle.close();
+        throw error;
+    }
+    return {
+        ...handle,
+        close: async () => {
+            await handle.close();
+            assert.deepEqual(handle.seen.errors, [], "the page threw");
+        },
+    };
 }
 
 const state = (page) => page.evaluate(() => zeltorPage.state());
@@ -148,4 +169,4 @@ async function shipComesToRest(page, axis, step = () => new Promise((resolve) =>
     return !crashed && last;
 }
 
-module.exports = { pageFolder, inGame, open, serve, state, painted, shipComesToRest, until, webBuild };
+module.exports = { pageFolder, inGame, open, openGame, serve, state, painted, shipComesToRest, until, webBuild };

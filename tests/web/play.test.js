@@ -2,11 +2,13 @@
 // S starts it, the arrows take the ship to each of its bounds, a beam shows in the canvas
 // pixels, GAME OVER comes in pure red, and the beaten high score goes into the next game, which
 // START begins. The game is seeded and its clock runs only as the test moves it, so every run
-// plays the same game, in a few seconds.
+// plays the same game, in a few seconds. In Chromium and in Firefox ESR, on the same clock.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { open, painted, shipComesToRest, state } = require("./page.js");
+const { kinds } = require("./browsers.js");
+const { runFor } = require("./clock.js");
+const { openGame, painted, shipComesToRest, state } = require("./page.js");
 
 // Every picture is drawn in these flat colours, and the notice in pure red: a pixel of any other
 // colour is a blend of neighbours.
@@ -29,7 +31,7 @@ async function during(page, what, probe, seconds = 60) {
     for (let ms = 0; ms <= seconds * 1000; ms += kLook) {
         const value = await probe();
         if (value) return value;
-        await page.clock.runFor(kLook);
+        await runFor(page, kLook);
     }
     throw new Error(`no ${what} in ${seconds} s of the game's time`);
 }
@@ -39,7 +41,7 @@ async function during(page, what, probe, seconds = 60) {
 async function inGame(page) {
     await during(page, "end of a crash", async () => !(await state(page)).CrushFlag);
     if (!(await state(page)).GameoverFlag) return;
-    await page.keyboard.press("KeyS");
+    await page.press("KeyS");
     await during(page, "new game", async () => !(await state(page)).GameoverFlag);
 }
 
@@ -49,15 +51,15 @@ async function inGame(page) {
 async function steerToBound(page, key, axis) {
     return during(page, `stop at a bound with ${key}`, async () => {
         await inGame(page);
-        await page.keyboard.down(key);
-        const rest = await shipComesToRest(page, axis, () => page.clock.runFor(100));
-        await page.keyboard.up(key);
+        await page.down(key);
+        const rest = await shipComesToRest(page, axis, () => runFor(page, 100));
+        await page.up(key);
         return rest;
     }, 120);
 }
 
-test("a whole game at ratio 2, started with S and again with START", { timeout: 300_000 }, async () => {
-    const { page, close } = await open({ ratio: 2, init: seed45, paused: true });
+for (const kind of kinds) test(`${kind}: a whole game at ratio 2, started with S and again with START`, { timeout: 300_000 }, async () => {
+    const page = await openGame(kind, { ratio: 2, init: seed45, paused: true });
     try {
         const first = await painted(page);
         assert.equal(first.width, 810, "the field's backing store is at device resolution");
@@ -65,7 +67,7 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
         for (const colour of Object.keys(first.colours)) assert.ok(kPalette.has(colour), `blended pixel ${colour}`);
         assert.deepEqual(first.sprites.imgShip, { visible: true, left: 192, top: 336 });
 
-        await page.keyboard.press("KeyS");
+        await page.press("KeyS");
         await during(page, "game after S", async () => !(await state(page)).GameoverFlag);
 
         // The bounds the rules keep the ship within, from its start at 2880, 5040 in steps of 200.
@@ -82,7 +84,7 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
         // wherever no enemy or explosion covers it.
         await during(page, "beam in the canvas pixels", async () => {
             await inGame(page);
-            if (!(await state(page)).BeemFlag) await page.keyboard.press("Space");
+            if (!(await state(page)).BeemFlag) await page.press("Space");
             const shot = await painted(page, "imgBeem");
             const beem = shot.sprites.imgBeem;
             if (!beem.visible) return false;
@@ -97,22 +99,22 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
         // until a hit; then up among the arriving enemies for the three crashes. A game without a
         // hit beats no high score: then another. (A game the steering above had to start again
         // may have set a high score already.)
-        const before = Number(await page.inputValue("#txtHiscore")) || 0;
+        const before = Number(await page.value("#txtHiscore")) || 0;
         let score = 0;
         for (let game = 0; game < 5 && score === 0; ++game) {
-            if (game > 0) await page.keyboard.press("KeyS");
+            if (game > 0) await page.press("KeyS");
             await during(page, "GAME OVER", async () => {
                 const now = await state(page);
                 if (now.GameoverFlag) return true;
                 // Each crash puts the ship back at its start, stopped: up again.
                 if (now.Score > 0 && !now.CrushFlag && now.ShipDY === 0 && now.imgShip.Top > 40) {
-                    await page.keyboard.up("ArrowUp");
-                    await page.keyboard.down("ArrowUp");
+                    await page.up("ArrowUp");
+                    await page.down("ArrowUp");
                 }
-                if (!now.BeemFlag) await page.keyboard.press("Space");
+                if (!now.BeemFlag) await page.press("Space");
                 return false;
             }, 300);
-            await page.keyboard.up("ArrowUp");
+            await page.up("ArrowUp");
             score = (await state(page)).Score;
         }
         assert.ok(score > 0, "no game scored");
@@ -122,7 +124,7 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
         });
         for (const colour of Object.keys(notice.colours)) assert.ok(kPalette.has(colour), `blended pixel ${colour}`);
         const best = Math.max(before, score);
-        assert.equal(await page.inputValue("#txtHiscore"), String(best));
+        assert.equal(await page.value("#txtHiscore"), String(best));
 
         await page.click("#cmdStart");
         const next = await during(page, "game after START", async () => {
@@ -130,13 +132,13 @@ test("a whole game at ratio 2, started with S and again with START", { timeout: 
             return !now.GameoverFlag && now;
         });
         assert.equal(next.Hiscore, best, "the new game reads the high score from its box");
-        assert.equal(await page.inputValue("#txtScore"), "0");
-        assert.equal(await page.inputValue("#txtShipleft"), "3");
-        assert.equal(await page.inputValue("#txtHiscore"), String(best));
+        assert.equal(await page.value("#txtScore"), "0");
+        assert.equal(await page.value("#txtShipleft"), "3");
+        assert.equal(await page.value("#txtHiscore"), String(best));
         await during(page, "GAME OVER gone", async () => (await painted(page, [80, 168, 281, 65])).view[1] === 0);
         assert.equal(await page.evaluate(() => document.activeElement.id), "Picture1",
             "a click leaves the focus on the play field");
     } finally {
-        await close();
+        await page.close();
     }
 });

@@ -1,41 +1,19 @@
 // Touch alone plays a game on a phone, portrait and landscape: the controls show beside or
-// below the whole window, each a thumb's size; taps and holds sent through the DevTools protocol
+// below the whole window, each a thumb's size; taps and holds sent as the touch screen's own
 // (held, moved, released, cancelled, two fingers at once) start a game, steer to both bounds,
-// hold a diagonal, fire and score. A page on a desktop shows no touch controls.
+// hold a diagonal, fire and score. A page on a desktop shows no touch controls. In Chromium
+// (a phone as its DevTools emulate one) and in Firefox ESR (browsers.js's closest to a phone;
+// the cancel, which WebDriver BiDi cannot send, comes as the pointercancel a system sends).
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { open, shipComesToRest, state, until } = require("./page.js");
+const { kinds } = require("./browsers.js");
+const { openGame, shipComesToRest, state, until } = require("./page.js");
 
-// The fingers on the screen, each by id at x, y, sent to the page as the touch screen's events:
-// every event lists the points still down, so a finger missing from it has been lifted.
-function touchScreen(page, cdp) {
-    const down = new Map();
-    const send = async (type) => cdp.send("Input.dispatchTouchEvent", {
-        type, touchPoints: [...down].map(([id, [x, y]]) => ({ id, x, y, radiusX: 4, radiusY: 4, force: 1 })),
-    });
-    return {
-        async press(id, [x, y]) {
-            down.set(id, [x, y]);
-            await send("touchStart");
-        },
-        async move(id, [x, y]) {
-            down.set(id, [x, y]);
-            await send("touchMove");
-        },
-        async lift(id) {
-            down.delete(id);
-            await send(down.size ? "touchMove" : "touchEnd");
-        },
-        async cancel() {
-            down.clear();
-            await cdp.send("Input.dispatchTouchEvent", { type: "touchCancel", touchPoints: [] });
-        },
-        async tap(at) {
-            await this.press(99, at);
-            await this.lift(99);
-        },
-    };
+// A tap: a finger pressed at `at` and lifted.
+async function tap(screen, at) {
+    await screen.press(99, at);
+    await screen.lift(99);
 }
 
 // The same enemies every run: the page's game seeded with 45 instead of the browser's randomness.
@@ -69,7 +47,7 @@ async function steerToBound(page, screen, at, axis) {
         const now = await state(page);
         if (now.CrushFlag) return false;
         if (now.GameoverFlag) {
-            await screen.tap(middle((await layout(page)).start));
+            await tap(screen, middle((await layout(page)).start));
             return false;
         }
         await screen.press(1, at);
@@ -79,12 +57,11 @@ async function steerToBound(page, screen, at, axis) {
     }, 120);
 }
 
-for (const viewport of [{ width: 360, height: 640 }, { width: 844, height: 390 }]) {
-    test(`a game by touch alone at ${viewport.width}x${viewport.height}`, { timeout: 600_000 }, async () => {
-        const { page, close } = await open({ viewport, touch: true, init: seeded });
+for (const kind of kinds) for (const viewport of [{ width: 360, height: 640 }, { width: 844, height: 390 }]) {
+    test(`${kind}: a game by touch alone at ${viewport.width}x${viewport.height}`, { timeout: 600_000 }, async () => {
+        const page = await openGame(kind, { viewport, touch: true, init: seeded });
         try {
-            const cdp = await page.context().newCDPSession(page);
-            const screen = touchScreen(page, cdp);
+            const screen = await page.touch();
             const where = await layout(page);
             // The whole window on the screen, unscrolled, and no control over it.
             assert.deepEqual(where.view, viewport, "the page is laid out at the phone's width");
@@ -99,7 +76,7 @@ for (const viewport of [{ width: 360, height: 640 }, { width: 844, height: 390 }
             }
             assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("touchPad")).touchAction), "none");
 
-            await screen.tap(middle(where.start));
+            await tap(screen, middle(where.start));
             await until("a game after the touch START", async () => !(await state(page)).GameoverFlag);
 
             // The bounds the rules keep the ship within, from its start at 2880, 5040 in steps of 200.
@@ -124,6 +101,9 @@ for (const viewport of [{ width: 360, height: 640 }, { width: 844, height: 390 }
                 await screen.cancel();
                 return left && diagonal;
             });
+            // The d-pad lets go at once (the ship alone could have stopped at a bound).
+            await until("the d-pad let go by the cancel", () =>
+                page.evaluate(() => document.getElementById("touchPad").dataset.holding === ""), 10);
             await until("the ship stopped by the cancel", async () => {
                 const s = await state(page);
                 return s.ShipDX === 0 && s.ShipDY === 0;
@@ -134,7 +114,7 @@ for (const viewport of [{ width: 360, height: 640 }, { width: 844, height: 390 }
                 const now = await state(page);
                 if (now.CrushFlag || now.GameoverFlag) return false;
                 await screen.press(1, onPad(pad, 0, 0.8));
-                await screen.tap(middle(where.fire));
+                await tap(screen, middle(where.fire));
                 const both = await until("a beam", async () => {
                     const s = await state(page);
                     return s.BeemFlag && s.ShipDY === 200;
@@ -147,24 +127,24 @@ for (const viewport of [{ width: 360, height: 640 }, { width: 844, height: 390 }
             await until("a score by touch", async () => {
                 const now = await state(page);
                 if (now.Score > 0) return true;
-                if (now.GameoverFlag) await screen.tap(middle(where.start));
-                else if (!now.BeemFlag) await screen.tap(middle(where.fire));
+                if (now.GameoverFlag) await tap(screen, middle(where.start));
+                else if (!now.BeemFlag) await tap(screen, middle(where.fire));
                 return false;
             }, 300);
-            assert.ok(Number(await page.inputValue("#txtScore")) > 0);
+            assert.ok(Number(await page.value("#txtScore")) > 0);
             assert.equal((await layout(page)).scroll.y, where.scroll.y, "the touches scrolled the page");
         } finally {
-            await close();
+            await page.close();
         }
     });
 }
 
-test("a desktop page shows no touch controls", { timeout: 300_000 }, async () => {
-    const { page, close } = await open();
+for (const kind of kinds) test(`${kind}: a desktop page shows no touch controls`, { timeout: 300_000 }, async () => {
+    const page = await openGame(kind);
     try {
         assert.equal(await page.evaluate(() => document.getElementById("touchControls").hidden), true);
         assert.equal(await page.evaluate(() => document.getElementById("frmZeltor").style.zoom), "");
     } finally {
-        await close();
+        await page.close();
     }
 });
