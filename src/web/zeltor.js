@@ -20,7 +20,8 @@
     const controls = {};
     let canvas = null;
     let context = null;
-    let noticePicture = null;
+    let noticePicture = null; // made when the notice first shows at the canvas's size
+    let fitted = false; // the backing store has been sized once
 
     // The run's clock: microseconds since it began, from the browser's monotonic clock.
     let origin = 0;
@@ -57,13 +58,56 @@
         return `${stored.weight} ${size} ${families}, sans-serif`;
     }
 
-    // Each picture as the browser decodes the core's bitmap file, pixel for pixel.
+    // The pixels of a Windows bitmap file of 8 bits a pixel, run-length encoded (BI_RLE8), as the
+    // core holds its pictures: each its palette entry's colour, opaque. Decoded here rather than
+    // by the browser's image decoder, which takes a round trip through a Blob and a decoding
+    // thread, a sixth of the time to the first frame.
+    function rle8Pixels(bytes) {
+        const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+        const width = view.getInt32(18, true);
+        const height = view.getInt32(22, true); // positive: the bottom row first
+        const palette = 14 + view.getUint32(14, true);
+        let at = view.getUint32(10, true);
+        // The palette's entries (blue, green, red, unused) as pixels of the image's own bytes.
+        const colours = new Uint32Array(256);
+        const colourBytes = new Uint8Array(colours.buffer);
+        for (let i = 0; i < 256 && palette + 4 * i + 3 < at; ++i)
+            colourBytes.set([bytes[palette + 4 * i + 2], bytes[palette + 4 * i + 1], bytes[palette + 4 * i], 255], 4 * i);
+        const image = new ImageData(width, height);
+        const pixels = new Uint32Array(image.data.buffer);
+        let x = 0;
+        let y = height - 1;
+        while (at + 1 < bytes.length && y >= 0) {
+            const count = bytes[at];
+            const value = bytes[at + 1];
+            at += 2;
+            if (count) { // `count` pixels of index `value`
+                const end = Math.min(width, x + count);
+                if (x < end) pixels.fill(colours[value], y * width + x, y * width + end);
+                x += count;
+            } else if (value === 0) { // end of line
+                x = 0;
+                --y;
+            } else if (value === 1) { // end of bitmap
+                break;
+            } else if (value === 2) { // move right and up
+                x += bytes[at];
+                y -= bytes[at + 1];
+                at += 2;
+            } else { // `value` indexes as they are, padded to an even length
+                for (let i = 0; i < value && x < width; ++i) pixels[y * width + x++] = colours[bytes[at + i]];
+                at += value + (value & 1);
+            }
+        }
+        return image;
+    }
+
+    // Each picture from the core's bitmap file, pixel for pixel.
     function decodePictures() {
         return Promise.all(design.pictures.map((name, index) => {
             const at = core._zeltor_picture(index);
-            const bytes = core.HEAPU8.slice(at, at + core._zeltor_picture_size(index));
-            return createImageBitmap(new Blob([bytes], { type: "image/bmp" }),
-                { colorSpaceConversion: "none", premultiplyAlpha: "none" })
+            const bytes = core.HEAPU8.subarray(at, at + core._zeltor_picture_size(index));
+            return createImageBitmap(rle8Pixels(bytes), { premultiplyAlpha: "none" })
                 .then((picture) => { pictures[name] = picture; });
         }));
     }
@@ -176,13 +220,16 @@
             box = null;
             measure();
         });
-        measure();
+        // A hidden form has no size to measure (the observer sees it once it shows), and asking
+        // would lay the page out before its first frame needs it.
+        if (!form.hidden) measure();
     }
 
     function resize(width, height) {
         // A hidden form has no size; it keeps its backing store until it shows again.
         if (!width || !height) return;
-        if (canvas.width === width && canvas.height === height && noticePicture) return;
+        if (canvas.width === width && canvas.height === height && fitted) return;
+        fitted = true;
         canvas.width = width;
         canvas.height = height;
         noticePicture = null;
@@ -248,7 +295,6 @@
         frame = 0;
         if (!running) return;
         const state = view();
-        if (!noticePicture) noticePicture = makeNotice();
         context.imageSmoothingEnabled = false;
         const inner = parseFloat(canvas.style.width);
         context.drawImage(pictures.starfield, 0, 0, inner, inner, 0, 0, canvas.width, canvas.height);
@@ -256,7 +302,10 @@
         let sprite = 0;
         for (const layer of design.layers) {
             if (!layer.picture) {
-                if (state[1]) context.drawImage(noticePicture, deviceX(layer.left), deviceY(layer.top));
+                if (!state[1]) continue;
+                // Its letters are drawn once, when it first shows: no earlier frame waits for them.
+                if (!noticePicture) noticePicture = makeNotice();
+                context.drawImage(noticePicture, deviceX(layer.left), deviceY(layer.top));
                 continue;
             }
             const [visible, left, top] = state.slice(2 + 3 * sprite, 5 + 3 * sprite);
@@ -596,6 +645,8 @@
         shown: () => shown,
         // The window's stored description as the core gives it.
         design: () => design,
+        // A picture by its stored name, as the play field draws it.
+        picture: (name) => pictures[name],
         // The recording so far, not ended.
         recording: () => text(core._zeltor_recording(0, now())),
         replay,
@@ -609,13 +660,15 @@
         core = loaded;
         design = JSON.parse(text(core._zeltor_design()));
         document.title = design.caption;
-        return decodePictures();
-    }).then(() => {
+        // The browser decodes the pictures while the window is built: only its frames need them.
+        const decoded = decodePictures();
         buildForm();
         viewer = window.zeltorReplayViewer({
             core, now, raise, replay, say, text, replayed: () => replayedBytes,
             form, recordingBar: document.getElementById("recording"),
         });
+        return decoded;
+    }).then(() => {
         play();
         // The touch controls and gamepads (touch.js, gamepad.js) give their keys the same way.
         for (const attach of window.zeltorInputs || []) attach(playerKey, design.keys.named, keysHeld);
