@@ -58,56 +58,13 @@
         return `${stored.weight} ${size} ${families}, sans-serif`;
     }
 
-    // The pixels of a Windows bitmap file of 8 bits a pixel, run-length encoded (BI_RLE8), as the
-    // core holds its pictures: each its palette entry's colour, opaque. Decoded here rather than
-    // by the browser's image decoder, which takes a round trip through a Blob and a decoding
-    // thread, a sixth of the time to the first frame.
-    function rle8Pixels(bytes) {
-        const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-        const width = view.getInt32(18, true);
-        const height = view.getInt32(22, true); // positive: the bottom row first
-        const palette = 14 + view.getUint32(14, true);
-        let at = view.getUint32(10, true);
-        // The palette's entries (blue, green, red, unused) as pixels of the image's own bytes.
-        const colours = new Uint32Array(256);
-        const colourBytes = new Uint8Array(colours.buffer);
-        for (let i = 0; i < 256 && palette + 4 * i + 3 < at; ++i)
-            colourBytes.set([bytes[palette + 4 * i + 2], bytes[palette + 4 * i + 1], bytes[palette + 4 * i], 255], 4 * i);
-        const image = new ImageData(width, height);
-        const pixels = new Uint32Array(image.data.buffer);
-        let x = 0;
-        let y = height - 1;
-        while (at + 1 < bytes.length && y >= 0) {
-            const count = bytes[at];
-            const value = bytes[at + 1];
-            at += 2;
-            if (count) { // `count` pixels of index `value`
-                const end = Math.min(width, x + count);
-                if (x < end) pixels.fill(colours[value], y * width + x, y * width + end);
-                x += count;
-            } else if (value === 0) { // end of line
-                x = 0;
-                --y;
-            } else if (value === 1) { // end of bitmap
-                break;
-            } else if (value === 2) { // move right and up
-                x += bytes[at];
-                y -= bytes[at + 1];
-                at += 2;
-            } else { // `value` indexes as they are, padded to an even length
-                for (let i = 0; i < value && x < width; ++i) pixels[y * width + x++] = colours[bytes[at + i]];
-                at += value + (value & 1);
-            }
-        }
-        return image;
-    }
-
-    // Each picture from the core's bitmap file, pixel for pixel.
+    // Each picture as the browser decodes the core's bitmap file, pixel for pixel.
     function decodePictures() {
         return Promise.all(design.pictures.map((name, index) => {
             const at = core._zeltor_picture(index);
-            const bytes = core.HEAPU8.subarray(at, at + core._zeltor_picture_size(index));
-            return createImageBitmap(rle8Pixels(bytes), { premultiplyAlpha: "none" })
+            const bytes = core.HEAPU8.slice(at, at + core._zeltor_picture_size(index));
+            return createImageBitmap(new Blob([bytes], { type: "image/bmp" }),
+                { colorSpaceConversion: "none", premultiplyAlpha: "none" })
                 .then((picture) => { pictures[name] = picture; });
         }));
     }

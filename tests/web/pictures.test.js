@@ -1,5 +1,5 @@
 // The page draws every picture with the stored bitmap's pixels: the core's run-length encoded
-// copies, decoded by the page itself, give each pixel its palette colour at its place (a row
+// copies, decoded by the browser, give each pixel its palette colour at its place (a row
 // read the wrong way up, a run one pixel short or a palette entry's bytes swapped all show). In
 // Chromium and in Firefox ESR.
 "use strict";
