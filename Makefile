@@ -91,11 +91,12 @@ test: build $(WEB_TEST_NEEDS)
 
 # The browser edition into $(WEB_BUILD)/page: a static folder whose index.html plays from disk or
 # from any static file server. Debian's emscripten finds its JavaScript tools only with Debian's own
-# Node.js modules on the path when the node on PATH is another one.
+# Node.js modules on the path when the node on PATH is another one. The page's scripts are minified by the
+# terser that package-lock.json pins, so npm ci comes first.
 WEB_BUILD ?= build-web
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 
-web: deps-web
+web: deps-web node_modules/.package-lock.json
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 		$(if $(WERROR),-DZELTOR_WERROR=$(WERROR))
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)

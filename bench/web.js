@@ -10,6 +10,8 @@
 //                                              or given the player's keys, or an empty
 //                                              page (Chromium's own floor)
 // Needs make web (build-web/page/) and the playwright-core of package.json (NODE_PATH=node_modules).
+// With PEER_PAGE=FOLDER, size and first-frame measure that page folder too, in the same run (the
+// first frame's loads taken in turn), as "peer", beside the built page.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -31,7 +33,7 @@ async function ready(page) {
     await until("the page", () => page.evaluate(() => document.documentElement.dataset.ready === "true"));
 }
 
-async function size(url) {
+async function size(url, folder) {
     const { browser, page } = await fresh();
     const loaded = [];
     page.on("response", async (response) => {
@@ -51,14 +53,14 @@ async function size(url) {
     }
     console.log(`all ${loaded.length} files: ${raw} bytes, ${gzip} bytes gzip (${(gzip / 1024).toFixed(1)} kB)`);
     // And what the service worker fetches for the offline copy: every file it keeps, itself too.
-    const worker = path.join(pageFolder, "sw.js");
+    const worker = path.join(folder, "sw.js");
     if (fs.existsSync(worker)) {
         const kept = JSON.parse(/const kFiles = (\[.*\]);/.exec(fs.readFileSync(worker, "utf8"))[1])
             .filter((name) => name !== "./").concat("sw.js");
         let keptRaw = 0;
         let keptGzip = 0;
         for (const name of kept) {
-            const body = fs.readFileSync(path.join(pageFolder, name));
+            const body = fs.readFileSync(path.join(folder, name));
             keptRaw += body.length;
             keptGzip += zlib.gzipSync(body, { level: 9 }).length;
         }
@@ -67,21 +69,26 @@ async function size(url) {
     }
 }
 
-async function firstFrame(url, runs) {
-    const times = [];
+// `pages`: [{ name, url }], each loaded in turn, RUNS times.
+async function firstFrame(pages, runs) {
+    const times = pages.map(() => []);
     for (let i = 0; i < runs; ++i) {
-        const { browser, page } = await fresh();
-        await page.goto(url);
-        const ms = await until("the first frame", () => page.evaluate(() => {
-            const mark = performance.getEntriesByName("zeltor-first-frame")[0];
-            return mark && mark.startTime;
-        }));
-        times.push(ms);
-        await browser.close();
+        for (const [which, { url }] of pages.entries()) {
+            const { browser, page } = await fresh();
+            await page.goto(url);
+            const ms = await until("the first frame", () => page.evaluate(() => {
+                const mark = performance.getEntriesByName("zeltor-first-frame")[0];
+                return mark && mark.startTime;
+            }));
+            times[which].push(ms);
+            await browser.close();
+        }
     }
-    times.sort((a, b) => a - b);
-    console.log(`navigation to first frame: median ${times[Math.floor(runs / 2)].toFixed(1)} ms ` +
-        `(${times.map((t) => t.toFixed(1)).join(", ")})`);
+    for (const [which, { name }] of pages.entries()) {
+        const sorted = times[which].sort((a, b) => a - b);
+        console.log(`${name}navigation to first frame: median ${sorted[Math.floor(runs / 2)].toFixed(1)} ms ` +
+            `(${sorted.map((t) => t.toFixed(1)).join(", ")})`);
+    }
 }
 
 // User and system time of every descendant of the process (not of the process itself), in clock
@@ -151,14 +158,25 @@ async function cpu(url, mode, span) {
 
 (async () => {
     const server = await serve();
+    const peerFolder = process.env.PEER_PAGE ? path.resolve(process.env.PEER_PAGE) : null;
+    const peer = peerFolder ? await serve({ folder: peerFolder }) : null;
     try {
         const [what, ...args] = process.argv.slice(2);
-        if (what === "size") await size(server.url);
-        else if (what === "first-frame") await firstFrame(server.url, Number(args[0] || 5));
+        if (what === "size") {
+            if (peer) console.log(`peer, ${peerFolder}:`);
+            if (peer) await size(peer.url, peerFolder);
+            if (peer) console.log(`this build, ${pageFolder}:`);
+            await size(server.url, pageFolder);
+        } else if (what === "first-frame") {
+            const pages = [{ name: peer ? "this build: " : "", url: server.url }];
+            if (peer) pages.push({ name: "peer: ", url: peer.url });
+            await firstFrame(pages, Number(args[0] || 5));
+        }
         else if (what === "cpu") await cpu(server.url, args[0], Number(args[1] || 10));
         else throw new Error("usage: web.js size | first-frame RUNS | cpu playing|running|stopped|witness|witness-played|blank SPAN");
     } finally {
         server.close();
+        if (peer) peer.close();
     }
 })().catch((error) => {
     console.error(`web.js: ${error.message}`);

@@ -8,7 +8,8 @@
 # round robin with the desktop program stopped and played under a private Xvfb (the program's
 # CPU plus the X server's). Medians over the rounds, the spread in brackets.
 #   bench/web.sh [BUILD]      default build-bench; the page from build-web/page (make web)
-#   ROUNDS (3), SPAN (10 s) and LOADS (5, for the first frame) set the repeats.
+#   ROUNDS (3), SPAN (10 s) and LOADS (5, for the first frame) set the repeats; PEER_PAGE=FOLDER
+#   measures the page in FOLDER (a build from before a change) beside it in size and first frame.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/lib.sh"

@@ -1,5 +1,5 @@
-// The page around Zeltor's window: loads the game's files one after another and says in words
-// which one failed, shows the page's own controls once the game is ready, scales the whole
+// The page around Zeltor's window: starts the game's core while the page loads its files (in
+// index.html, run in their order once the page is parsed) and says in words which one failed, shows the page's own controls once the game is ready, scales the whole
 // window to fit the screen, gives the keyboard back to the game after any page control, and
 // keeps a copy of the page for offline play when it is served over http(s). The window itself
 // is zeltor.js's; this file knows nothing of the game.
@@ -8,9 +8,9 @@
 (() => {
     const root = document.documentElement;
     const fromDisk = location.protocol === "file:";
-    // In their order: the core, then the touch controls and gamepads, before the window that uses
-    // them. From disk the core's WebAssembly comes as a script too, since the browser fetches
-    // nothing else there.
+    // In the order index.html runs them: the core, then the touch controls and gamepads, before
+    // the window that uses them. From disk the core's WebAssembly comes as a script too, since the
+    // browser fetches nothing else there.
     const kFiles = ["zeltor-core.js", ...(fromDisk ? ["zeltor-core.wasm.js"] : []), "touch.js", "gamepad.js",
         "replay-viewer.js", "zeltor.js"];
 
@@ -51,14 +51,19 @@
         if (failed) e.preventDefault();
     });
 
-    // All at once, each run in its turn (scripts added with async off keep their order).
-    function load() {
-        for (const file of kFiles) {
-            const script = document.createElement("script");
-            script.src = file;
-            script.async = false;
-            document.head.append(script);
-        }
+    // From disk, the core's WebAssembly as a script, which the page waits for before it starts
+    // the core; it arrives with the page's own scripts, in any order with them.
+    let coreScript = null;
+    function loadCoreScript() {
+        if (!fromDisk) return;
+        const script = document.createElement("script");
+        script.src = "zeltor-core.wasm.js";
+        // Missing or damaged, it leaves no bytes behind, which startCore reports.
+        coreScript = new Promise((resolve) => {
+            script.addEventListener("load", resolve);
+            script.addEventListener("error", resolve);
+        });
+        document.head.append(script);
     }
 
     // Over http(s) the core's WebAssembly is fetched and compiled while the scripts arrive.
@@ -80,7 +85,7 @@
     }
 
     // The options the core starts with: its compiled WebAssembly, or from disk its bytes.
-    function coreOptions() {
+    async function coreOptions() {
         if (!fromDisk) {
             return {
                 instantiateWasm(imports, receive) {
@@ -90,6 +95,7 @@
                 },
             };
         }
+        await coreScript;
         if (typeof window.zeltorCoreWasm !== "string") throw new Error(damaged("zeltor-core.wasm.js"));
         const bytes = Uint8Array.from(atob(window.zeltorCoreWasm), (c) => c.charCodeAt(0));
         delete window.zeltorCoreWasm;
@@ -103,17 +109,13 @@
         if (failed) return Promise.reject(new Error("a file of the page failed"));
         if (typeof window.createZeltorCore !== "function")
             return Promise.reject(new Error(damaged("zeltor-core.js")));
-        let options;
-        try {
-            options = coreOptions();
-        } catch (error) {
-            return Promise.reject(error);
-        }
-        const core = fromDisk ? "zeltor-core.wasm.js" : "zeltor-core.wasm";
-        const failure = new Promise((resolve, reject) => (coreFailed = reject));
-        return Promise.race([window.createZeltorCore(options), failure]).catch(() => {
-            throw new Error(`Zeltor could not start: its core (${core}) is damaged, ` +
-                "or this site does not allow WebAssembly.");
+        return coreOptions().then((options) => {
+            const core = fromDisk ? "zeltor-core.wasm.js" : "zeltor-core.wasm";
+            const failure = new Promise((resolve, reject) => (coreFailed = reject));
+            return Promise.race([window.createZeltorCore(options), failure]).catch(() => {
+                throw new Error(`Zeltor could not start: its core (${core}) is damaged, ` +
+                    "or this site does not allow WebAssembly.");
+            });
         });
     }
     let coreFailed = () => {};
@@ -220,14 +222,14 @@
         zoom: () => zoom,
     };
 
+    // Failed at once, so that the game's scripts find the core refused; said once the page is there.
     if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
-        document.addEventListener("DOMContentLoaded", () =>
-            fail("Zeltor cannot run in this browser: it needs WebAssembly, which this browser lacks or has turned off."));
+        fail("Zeltor cannot run in this browser: it needs WebAssembly, which this browser lacks or has turned off.");
         return;
     }
-    // The files are asked for at once; the page's controls are wired once they are there.
+    // The core is asked for at once; the page's controls are wired once the page is there.
     compileCore();
-    load();
+    loadCoreScript();
     const begin = () => {
         wireControls();
         window.addEventListener("resize", fit);

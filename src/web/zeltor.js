@@ -20,7 +20,8 @@
     const controls = {};
     let canvas = null;
     let context = null;
-    let noticePicture = null;
+    let noticePicture = null; // made when the notice first shows at the canvas's size
+    let fitted = false; // the backing store has been sized once
 
     // The run's clock: microseconds since it began, from the browser's monotonic clock.
     let origin = 0;
@@ -176,13 +177,16 @@
             box = null;
             measure();
         });
-        measure();
+        // A hidden form has no size to measure (the observer sees it once it shows), and asking
+        // would lay the page out before its first frame needs it.
+        if (!form.hidden) measure();
     }
 
     function resize(width, height) {
         // A hidden form has no size; it keeps its backing store until it shows again.
         if (!width || !height) return;
-        if (canvas.width === width && canvas.height === height && noticePicture) return;
+        if (canvas.width === width && canvas.height === height && fitted) return;
+        fitted = true;
         canvas.width = width;
         canvas.height = height;
         noticePicture = null;
@@ -248,7 +252,6 @@
         frame = 0;
         if (!running) return;
         const state = view();
-        if (!noticePicture) noticePicture = makeNotice();
         context.imageSmoothingEnabled = false;
         const inner = parseFloat(canvas.style.width);
         context.drawImage(pictures.starfield, 0, 0, inner, inner, 0, 0, canvas.width, canvas.height);
@@ -256,7 +259,10 @@
         let sprite = 0;
         for (const layer of design.layers) {
             if (!layer.picture) {
-                if (state[1]) context.drawImage(noticePicture, deviceX(layer.left), deviceY(layer.top));
+                if (!state[1]) continue;
+                // Its letters are drawn once, when it first shows: no earlier frame waits for them.
+                if (!noticePicture) noticePicture = makeNotice();
+                context.drawImage(noticePicture, deviceX(layer.left), deviceY(layer.top));
                 continue;
             }
             const [visible, left, top] = state.slice(2 + 3 * sprite, 5 + 3 * sprite);
@@ -596,6 +602,8 @@
         shown: () => shown,
         // The window's stored description as the core gives it.
         design: () => design,
+        // A picture by its stored name, as the play field draws it.
+        picture: (name) => pictures[name],
         // The recording so far, not ended.
         recording: () => text(core._zeltor_recording(0, now())),
         replay,
@@ -609,13 +617,15 @@
         core = loaded;
         design = JSON.parse(text(core._zeltor_design()));
         document.title = design.caption;
-        return decodePictures();
-    }).then(() => {
+        // The browser decodes the pictures while the window is built: only its frames need them.
+        const decoded = decodePictures();
         buildForm();
         viewer = window.zeltorReplayViewer({
             core, now, raise, replay, say, text, replayed: () => replayedBytes,
             form, recordingBar: document.getElementById("recording"),
         });
+        return decoded;
+    }).then(() => {
         play();
         // The touch controls and gamepads (touch.js, gamepad.js) give their keys the same way.
         for (const attach of window.zeltorInputs || []) attach(playerKey, design.keys.named, keysHeld);

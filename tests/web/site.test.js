@@ -56,16 +56,21 @@ function iconPicture(file) {
 
 for (const kind of kinds) {
 test(`${kind}: a failed load says which file failed, and no control shows`, { timeout: 300_000 }, async () => {
-    const truncated = (name) => fs.readFileSync(path.join(pageFolder, name)).subarray(0, 5000);
+    // The first half of a file, as a download cut short leaves it (the page's scripts are sent
+    // minified, some only a kilobyte).
+    const truncated = (name) => {
+        const bytes = fs.readFileSync(path.join(pageFolder, name));
+        return bytes.subarray(0, bytes.length >> 1);
+    };
     const cases = [
         { what: "zeltor-core.js missing", override: { "zeltor-core.js": null }, says: /zeltor-core\.js is missing or damaged/ },
         { what: "zeltor-core.js truncated", override: { "zeltor-core.js": truncated("zeltor-core.js") }, says: /zeltor-core\.js is missing or damaged/ },
         { what: "zeltor-core.wasm missing", override: { "zeltor-core.wasm": null }, says: /core \(zeltor-core\.wasm\)/ },
         { what: "zeltor-core.wasm corrupt", override: { "zeltor-core.wasm": Buffer.from("not WebAssembly") }, says: /core \(zeltor-core\.wasm\)/ },
         { what: "touch.js missing", override: { "touch.js": null }, says: /touch\.js is missing or damaged/ },
-        { what: "touch.js corrupt", override: { "touch.js": truncated("touch.js").subarray(0, 2000) }, says: /touch\.js is missing or damaged/ },
+        { what: "touch.js corrupt", override: { "touch.js": truncated("touch.js") }, says: /touch\.js is missing or damaged/ },
         { what: "gamepad.js missing", override: { "gamepad.js": null }, says: /gamepad\.js is missing or damaged/ },
-        { what: "gamepad.js corrupt", override: { "gamepad.js": truncated("gamepad.js").subarray(0, 1500) }, says: /gamepad\.js is missing or damaged/ },
+        { what: "gamepad.js corrupt", override: { "gamepad.js": truncated("gamepad.js") }, says: /gamepad\.js is missing or damaged/ },
         { what: "zeltor.js missing", override: { "zeltor.js": null }, says: /zeltor\.js is missing or damaged/ },
         { what: "zeltor.js corrupt", override: { "zeltor.js": truncated("zeltor.js") }, says: /zeltor\.js is missing or damaged/ },
         { what: "no WebAssembly", init: () => delete window.WebAssembly, says: /needs WebAssembly/ },
