@@ -11,7 +11,9 @@
 //                                              page (Chromium's own floor); then the renderer's
 //                                              share, the GPU process's and the browser's. With
 //                                              FOLDER, the page of that folder (another build)
-//                                              and the mode named before-MODE.
+//                                              and the mode named before-MODE. playing-nopads:
+//                                              played, the page kept from listening for
+//                                              gamepads (Chromium polls them while it does)
 // Needs make web (build-web/page/) and the playwright-core of package.json (NODE_PATH=node_modules).
 "use strict";
 const fs = require("fs");
@@ -154,10 +156,20 @@ async function player(page, stop) {
     }
 }
 
+// For playing-nopads: the page never hears of gamepads, so that the browser never polls them.
+function hidePads() {
+    const listen = window.addEventListener;
+    window.addEventListener = function (type, ...rest) {
+        if (type !== "gamepadconnected" && type !== "gamepaddisconnected") listen.call(this, type, ...rest);
+    };
+    navigator.getGamepads = () => [];
+}
+
 async function cpu(url, name, span) {
-    const mode = name.replace(/^before-/, "");
+    const mode = name.replace(/^before-/, "").replace(/-nopads$/, "");
     const { browser, page } = await fresh();
     await page.addInitScript(seedGames);
+    if (name.endsWith("-nopads")) await page.addInitScript(hidePads);
     if (mode === "blank") {
         await page.goto("about:blank");
     } else {

@@ -8,8 +8,9 @@
 # round robin with the desktop program stopped and played under a private Xvfb (the program's
 # CPU plus the X server's), each round in the order of the one before reversed. Medians over the
 # rounds, the spread in brackets, of all of Chromium's processes and of its renderer alone (the
-# page's own process; the browser and GPU processes beside it); then the page played against
-# the witness given the same keys, round by round (each round's two runs minutes apart at most).
+# page's own process; the browser and GPU processes beside it), and the page played without
+# listening for gamepads (which Chromium polls 250 times a second while a page listens); then
+# the page played against the witness given the same keys, round by round.
 #   bench/web.sh [BUILD]      default build-bench; the page from build-web/page (make web)
 #   ROUNDS (3), SPAN (10 s) and LOADS (5, for the first frame) set the repeats; BEFORE, another
 #   build's page folder (a copy of build-web/page from before a change), measures that page
@@ -87,7 +88,7 @@ start_x
 results=$WORK/results
 : >"$results"
 echo "rounds: $rounds, $span s each; CPU in % of one core"
-runs=(desktop-stopped desktop-playing blank stopped running playing witness witness-played)
+runs=(desktop-stopped desktop-playing blank stopped running playing witness witness-played playing-nopads)
 [ -z "$before" ] || runs+=(before-playing before-stopped)
 for ((round = 1; round <= rounds; round++)); do
     order=("${runs[@]}")
@@ -116,7 +117,7 @@ echo
 echo "| run | all of Chromium, % of one core (median, spread) | its renderer | its GPU process | its browser process |"
 echo "|---|---|---|---|---|"
 names=(desktop-stopped desktop-playing chromium-blank chromium-stopped chromium-running chromium-playing
-    chromium-witness chromium-witness-played)
+    chromium-witness chromium-witness-played chromium-playing-nopads)
 [ -z "$before" ] || names+=(chromium-before-playing chromium-before-stopped)
 for name in "${names[@]}"; do
     if [[ $name == desktop-* ]]; then
@@ -136,6 +137,6 @@ ratio() {
 echo
 echo "| over the witness given the same keys, round by round | all of Chromium (median, spread) | its renderer |"
 echo "|---|---|---|"
-for name in playing ${before:+before-playing}; do
+for name in playing playing-nopads ${before:+before-playing}; do
     echo "| chromium-$name | $(ratio "$name" "" | median) | $(ratio "$name" renderer | median) |"
 done
