@@ -3,12 +3,17 @@
 //   node bench/web.js size                     what the page loads, raw and compressed with gzip -9
 //   node bench/web.js first-frame RUNS         navigation to the first drawn frame, each run in a
 //                                              fresh browser with an empty profile
-//   node bench/web.js cpu playing|running|stopped|witness|witness-played|blank SPAN
+//   node bench/web.js cpu playing|running|stopped|witness|witness-played|blank SPAN [FOLDER]
 //                                              Chromium's CPU, all of its processes, over SPAN s:
 //                                              played with keys, left to run after S, stopped, or
 //                                              the bare canvas of web-witness.html, left alone
 //                                              or given the player's keys, or an empty
-//                                              page (Chromium's own floor)
+//                                              page (Chromium's own floor); then the renderer's
+//                                              share, the GPU process's and the browser's. With
+//                                              FOLDER, the page of that folder (another build)
+//                                              and the mode named before-MODE. playing-nopads:
+//                                              played, the page kept from listening for
+//                                              gamepads (Chromium polls them while it does)
 // Needs make web (build-web/page/) and the playwright-core of package.json (NODE_PATH=node_modules).
 // With PEER_PAGE=FOLDER, size and first-frame measure that page folder too, in the same run (the
 // first frame's loads taken in turn), as "peer", beside the built page.
@@ -92,10 +97,12 @@ async function firstFrame(pages, runs) {
 }
 
 // User and system time of every descendant of the process (not of the process itself), in clock
-// ticks: here, the browser's processes started by this one.
+// ticks, by process: here, the browser's processes started by this one, each with its kind
+// (Chromium's --type: renderer, gpu-process, utility..., or browser for the one without).
 function treeTicks(root) {
     const parent = {};
     const ticks = {};
+    const kind = {};
     for (const entry of fs.readdirSync("/proc")) {
         if (!/^\d+$/.test(entry)) continue;
         try {
@@ -103,13 +110,43 @@ function treeTicks(root) {
             const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
             parent[entry] = fields[1];
             ticks[entry] = Number(fields[11]) + Number(fields[12]);
+            const type = /--type=([\w-]+)/.exec(fs.readFileSync(`/proc/${entry}/cmdline`, "utf8"));
+            kind[entry] = type ? type[1] : "browser";
         } catch {}
     }
     const inTree = (pid) => {
         for (let p = parent[pid]; p && p !== "0"; p = parent[p]) if (p === String(root)) return true;
         return false;
     };
-    return Object.keys(ticks).filter(inTree).reduce((sum, pid) => sum + ticks[pid], 0);
+    const tree = {};
+    for (const pid of Object.keys(ticks).filter(inTree)) tree[pid] = { ticks: ticks[pid], kind: kind[pid] };
+    return tree;
+}
+
+// The ticks of each kind of process between two readings of treeTicks, and of all of them: a
+// process that ended between them counts its ticks up to the last reading that saw it.
+function ticksBetween(before, after) {
+    const spent = { all: 0 };
+    for (const [pid, { ticks, kind }] of Object.entries(after)) {
+        const used = ticks - (before[pid] ? before[pid].ticks : 0);
+        spent[kind] = (spent[kind] || 0) + used;
+        spent.all += used;
+    }
+    return spent;
+}
+
+// The page's games seeded, the same in every run and every build: the first game the same
+// game, so that the rounds and the two builds play alike (the player's keys come at times
+// the machine's load moves, so the games part after a while).
+function seedGames() {
+    const real = crypto.getRandomValues.bind(crypto);
+    let game = 0;
+    crypto.getRandomValues = (array) => {
+        if (!(array instanceof Uint32Array) || array.length !== 2) return real(array);
+        array[0] = 0x5eed + game++;
+        array[1] = 0x2a;
+        return array;
+    };
 }
 
 // As bench/peers.sh plays the desktop program: S now and every few seconds, otherwise left and
@@ -126,8 +163,20 @@ async function player(page, stop) {
     }
 }
 
-async function cpu(url, mode, span) {
+// For playing-nopads: the page never hears of gamepads, so that the browser never polls them.
+function hidePads() {
+    const listen = window.addEventListener;
+    window.addEventListener = function (type, ...rest) {
+        if (type !== "gamepadconnected" && type !== "gamepaddisconnected") listen.call(this, type, ...rest);
+    };
+    navigator.getGamepads = () => [];
+}
+
+async function cpu(url, name, span) {
+    const mode = name.replace(/^before-/, "").replace(/-nopads$/, "");
     const { browser, page } = await fresh();
+    await page.addInitScript(seedGames);
+    if (name.endsWith("-nopads")) await page.addInitScript(hidePads);
     if (mode === "blank") {
         await page.goto("about:blank");
     } else {
@@ -146,22 +195,24 @@ async function cpu(url, mode, span) {
     const before = treeTicks(root);
     const start = process.hrtime.bigint();
     await new Promise((resolve) => setTimeout(resolve, span * 1000));
-    const after = treeTicks(root);
+    const spent = ticksBetween(before, treeTicks(root));
     const seconds = Number(process.hrtime.bigint() - start) / 1e9;
     stop.done = true;
     await playing;
     const score = mode === "playing" ? (await page.evaluate(() => zeltorPage.state())).Score : 0;
     await browser.close();
-    console.log(`chromium-${mode} ${((100 * (after - before)) / hz / seconds).toFixed(2)}` +
-        (mode === "playing" ? ` (score ${score})` : ""));
+    const share = (kind) => ((100 * (spent[kind] || 0)) / hz / seconds).toFixed(2);
+    console.log(`chromium-${name} ${share("all")} renderer ${share("renderer")} gpu ${share("gpu-process")} ` +
+        `browser ${share("browser")}` + (mode === "playing" ? ` score ${score}` : ""));
 }
 
 (async () => {
-    const server = await serve();
+    const [what, ...args] = process.argv.slice(2);
+    // Another build's page folder, for a cpu run beside this one's.
+    const server = await serve(what === "cpu" && args[2] ? { folder: path.resolve(args[2]) } : {});
     const peerFolder = process.env.PEER_PAGE ? path.resolve(process.env.PEER_PAGE) : null;
     const peer = peerFolder ? await serve({ folder: peerFolder }) : null;
     try {
-        const [what, ...args] = process.argv.slice(2);
         if (what === "size") {
             if (peer) console.log(`peer, ${peerFolder}:`);
             if (peer) await size(peer.url, peerFolder);
@@ -173,7 +224,7 @@ async function cpu(url, mode, span) {
             await firstFrame(pages, Number(args[0] || 5));
         }
         else if (what === "cpu") await cpu(server.url, args[0], Number(args[1] || 10));
-        else throw new Error("usage: web.js size | first-frame RUNS | cpu playing|running|stopped|witness|witness-played|blank SPAN");
+        else throw new Error("usage: web.js size | first-frame RUNS | cpu playing|running|stopped|witness|witness-played|blank SPAN [FOLDER]");
     } finally {
         server.close();
         if (peer) peer.close();

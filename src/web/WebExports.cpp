@@ -78,12 +78,17 @@ Session::Micros micros(double now) {
     return static_cast<Session::Micros>(std::llround(now));
 }
 
+// The boxes' texts as zeltor_texts_changed last told them, all empty for a new run (the page
+// empties its boxes when it begins one).
+std::vector<std::string> toldTexts;
+
 // A new run in place of the last one, its sinks emptied.
 Session& fresh(std::uint64_t seed) {
     session.reset();
     replayFeed.reset();
     recording.clear();
     dumps.clear();
+    toldTexts.clear();
     session = std::make_unique<Session>(zeltor::RandomSource(seed));
     return *session;
 }
@@ -173,11 +178,19 @@ void keyTable(zeltor::script::JsonWriter& json,
 }
 
 // The window's text boxes in their stored order, as zeltor_text numbers them.
-std::vector<const zeltor::design::Control*> textBoxes() {
-    std::vector<const zeltor::design::Control*> boxes;
-    for (const zeltor::design::Control* stored : zeltor::design::kWindowControls)
-        if (stored->kind == zeltor::design::Kind::TextBox) boxes.push_back(stored);
+const std::vector<const zeltor::design::Control*>& textBoxes() {
+    static const std::vector<const zeltor::design::Control*> boxes = [] {
+        std::vector<const zeltor::design::Control*> stored;
+        for (const zeltor::design::Control* control : zeltor::design::kWindowControls)
+            if (control->kind == zeltor::design::Kind::TextBox) stored.push_back(control);
+        return stored;
+    }();
     return boxes;
+}
+
+const std::string& boxText(std::size_t box) {
+    static const std::string none;
+    return session ? session->form().textBoxNamed(textBoxes().at(box)->name)->Text : none;
 }
 
 } // namespace
@@ -470,9 +483,21 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* zeltor_view() {
 
 // The text of the box `box` of the design's "boxes".
 EMSCRIPTEN_KEEPALIVE const char* zeltor_text(int box) {
-    if (!session) return give("");
-    const auto boxes = textBoxes();
-    return give(session->form().textBoxNamed(boxes.at(static_cast<std::size_t>(box))->name)->Text);
+    return give(boxText(static_cast<std::size_t>(box)));
+}
+
+// Which of the design's "boxes" have a text other than at the last call, one bit each (box 0
+// the lowest): the page reads only those after an event, and none at most alarms.
+EMSCRIPTEN_KEEPALIVE int zeltor_texts_changed() {
+    toldTexts.resize(textBoxes().size());
+    int changed = 0;
+    for (std::size_t box = 0; box < toldTexts.size(); ++box) {
+        const std::string& now = boxText(box);
+        if (now == toldTexts[box]) continue;
+        toldTexts[box] = now;
+        changed |= 1 << box;
+    }
+    return changed;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zeltor_state() {
@@ -481,6 +506,11 @@ EMSCRIPTEN_KEEPALIVE const char* zeltor_state() {
 
 EMSCRIPTEN_KEEPALIVE int zeltor_replaying() {
     return session && session->replaying() ? 1 : 0;
+}
+
+// Whether the replay's viewer has anything to show: a replay is shown, running or ended.
+EMSCRIPTEN_KEEPALIVE int zeltor_replay_shown() {
+    return session && session->replayShown() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int zeltor_replay_finished() {

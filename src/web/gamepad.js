@@ -2,7 +2,10 @@
 // stick (past its dead zone) hold the arrows, the bottom face button holds the space bar and
 // Start holds S; every change is the key the keyboard would give, through the page's one way in
 // for the player. The browser tells of pads but not of their moves, so the page reads them once
-// an animation frame, and only while a pad is connected: with none, it schedules nothing.
+// an animation frame, and only while a pad is connected: with none, it schedules nothing. While
+// the page listens for pads Chromium polls them 250 times a second in its own process, so the
+// page listens only while no other input is in use: a key or a touch of the page stops the
+// listening, and a few seconds without either start it again (a pad in use keeps it).
 "use strict";
 
 (() => {
@@ -15,6 +18,8 @@
     // The standard mapping's buttons.
     const kBottom = 0;
     const kStart = 9;
+    // How long after the last key or touch the page listens for pads again.
+    const kOtherInputRest = 5000;
     const kDpadUp = 12;
     const kDpadDown = 13;
     const kDpadLeft = 14;
@@ -60,13 +65,29 @@
         function watch() {
             if (!frame) frame = requestAnimationFrame(poll);
         }
-        addEventListener("gamepadconnected", watch);
         // The last poll lets go of what the pad held, and stops once none is left.
-        addEventListener("gamepaddisconnected", () => {
+        function gone() {
             if (frame) cancelAnimationFrame(frame);
             poll();
-        });
-        // A pad connected before the page was ready.
-        if (connectedPads().length) watch();
+        }
+        let listening = false;
+        function listen(on) {
+            if (on === listening) return;
+            listening = on;
+            (on ? addEventListener : removeEventListener)("gamepadconnected", watch);
+            (on ? addEventListener : removeEventListener)("gamepaddisconnected", gone);
+            // A pad connected before the page was ready, or while it did not listen.
+            if (on && connectedPads().length) watch();
+        }
+        let rest = 0;
+        function otherInput() {
+            if (frame) return;
+            listen(false);
+            clearTimeout(rest);
+            rest = setTimeout(() => listen(true), kOtherInputRest);
+        }
+        addEventListener("keydown", otherInput, true);
+        addEventListener("pointerdown", otherInput, true);
+        listen(true);
     });
 })();

@@ -150,19 +150,27 @@
         });
 
         return {
-            // After every event: the controls show where the replay stands.
+            // After every event: the controls show where the replay stands. Each is written only
+            // when it changes, and with no replay shown nothing is read but two numbers: a
+            // write of the same value still makes the browser work out the page's style again.
             update() {
+                const shown = page.core._zeltor_replay_shown() === 1;
+                const copyOff = !shown && page.core._zeltor_replaying() === 1;
+                if (copy.disabled !== copyOff) copy.disabled = copyOff;
+                if (bar.hidden === shown) bar.hidden = !shown;
+                if (!shown) {
+                    if (status.shown) status = { shown: false };
+                    return;
+                }
                 status = read();
-                bar.hidden = !status.shown;
-                copy.disabled = !status.shown && page.core._zeltor_replaying() === 1;
-                if (!status.shown) return;
                 if (pause.textContent !== (status.paused ? "Resume" : "Pause"))
                     pause.textContent = status.paused ? "Resume" : "Pause";
-                slower.disabled = status.speed <= -2;
-                faster.disabled = status.speed >= 4;
+                if (slower.disabled !== status.speed <= -2) slower.disabled = status.speed <= -2;
+                if (faster.disabled !== status.speed >= 4) faster.disabled = status.speed >= 4;
                 const max = String(Math.floor(status.length / 1000));
                 if (seek.max !== max) seek.max = max;
-                if (!dragging) seek.value = String(Math.floor(status.reached / 1000));
+                const reached = String(Math.floor(status.reached / 1000));
+                if (!dragging && seek.value !== reached) seek.value = reached;
                 if (where.textContent !== status.text) {
                     where.textContent = status.text;
                     seek.setAttribute("aria-valuetext", status.text);

@@ -22,6 +22,16 @@
     let context = null;
     let noticePicture = null; // made when the notice first shows at the canvas's size
     let fitted = false; // the backing store has been sized once
+    // The play field's inner area in CSS pixels, and the layers that show a picture, back to
+    // front, as zeltor_view lists them.
+    let fieldWidth = 0;
+    let fieldHeight = 0;
+    let sprites = [];
+    // Each picture as painted at the canvas's resolution, by its name and size in device
+    // pixels: scaled once, not at every frame.
+    let scaled = new Map();
+    // The screen-reader's line for "GAME OVER".
+    let gameoverStatus = null;
 
     // The run's clock: microseconds since it began, from the browser's monotonic clock.
     let origin = 0;
@@ -31,7 +41,11 @@
     let alarm = 0;
     let frame = 0;
     let firstFrame = true;
-    let shown = null; // the view last painted
+    // The view as zeltor_view gives it, read into the same array each time, and the view last
+    // painted (null until a frame is, and again after a new size).
+    let current = null;
+    let painted = null;
+    let shown = null;
     let held = [];
     let replayName = "";
     let replayedBytes = null;
@@ -87,17 +101,19 @@
                 canvas.setAttribute("role", "img");
                 canvas.setAttribute("aria-label", "Play field");
                 canvas.id = c.name;
-                const inner = c.width - 2 * design.border;
-                canvas.style.width = inner + "px";
-                canvas.style.height = c.height - 2 * design.border + "px";
-                canvas.width = inner;
-                canvas.height = c.height - 2 * design.border;
+                fieldWidth = c.width - 2 * design.border;
+                fieldHeight = c.height - 2 * design.border;
+                canvas.style.width = fieldWidth + "px";
+                canvas.style.height = fieldHeight + "px";
+                canvas.width = fieldWidth;
+                canvas.height = fieldHeight;
                 element.append(canvas);
                 const status = document.createElement("span");
                 status.setAttribute("role", "status");
                 status.className = "gameover";
                 status.style.cssText = "position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)";
                 element.append(status);
+                gameoverStatus = status;
             } else if (c.kind === "label") {
                 element = document.createElement("label");
                 element.htmlFor = c.buddy;
@@ -127,6 +143,9 @@
         }
         const gameover = design.controls.find((c) => c.kind === "notice");
         controls.lblGameover = gameover;
+        sprites = design.layers.filter((layer) => layer.picture);
+        current = new Int32Array(2 + 3 * sprites.length);
+        painted = new Int32Array(current.length);
         // Opaque, and low-latency: its frames reach the screen without waiting for the rest of
         // the page to be composited, which takes a third off Chromium's CPU in play
         // (bench/README.md).
@@ -190,6 +209,7 @@
         canvas.width = width;
         canvas.height = height;
         noticePicture = null;
+        scaled = new Map();
         shown = null;
         // A new size clears the canvas: it is painted again at once, in the same frame, so that
         // no frame shows it empty.
@@ -200,10 +220,10 @@
     // Device pixels of the inner area's CSS pixel x (or y): every edge lands on a whole pixel,
     // and each picture pixel becomes a block of them, never a blend.
     function deviceX(x) {
-        return Math.round((x * canvas.width) / parseFloat(canvas.style.width));
+        return Math.round((x * canvas.width) / fieldWidth);
     }
     function deviceY(y) {
-        return Math.round((y * canvas.height) / parseFloat(canvas.style.height));
+        return Math.round((y * canvas.height) / fieldHeight);
     }
 
     // "GAME OVER" in the notice font at the device's resolution, each pixel pure red or clear.
@@ -232,14 +252,33 @@
         return picture;
     }
 
+    // The view now, in the one array `current`: read afresh at each call.
     function view() {
         const pointer = core._zeltor_view() >> 2;
-        return Array.from(core.HEAP32.subarray(pointer, pointer + 2 + 3 * sprites().length));
+        current.set(core.HEAP32.subarray(pointer, pointer + current.length));
+        return current;
     }
 
-    // The play field's layers that show a picture, back to front, as zeltor_view lists them.
-    function sprites() {
-        return design.layers.filter((layer) => layer.picture);
+    // The picture `name` at `width` x `height` device pixels, each of its pixels a block of
+    // them as drawImage scales it, made the first time it is asked for at that size: painted
+    // 1:1 after that, the same pixels for less work at every frame. With `opaque`, from its
+    // top-left `sourceWidth` x `sourceHeight` CSS pixels (the starfield under the inner area).
+    function picture(name, width, height, opaque = false, sourceWidth = 0, sourceHeight = 0) {
+        const key = `${name} ${width} ${height}`;
+        let made = scaled.get(key);
+        if (made) return made;
+        const source = pictures[name];
+        const offscreen = typeof OffscreenCanvas === "function";
+        const target = offscreen ? new OffscreenCanvas(width, height) : document.createElement("canvas");
+        target.width = width;
+        target.height = height;
+        const drawing = target.getContext("2d", { alpha: !opaque });
+        drawing.imageSmoothingEnabled = false;
+        drawing.drawImage(source, 0, 0, sourceWidth || source.width, sourceHeight || source.height,
+            0, 0, width, height);
+        made = offscreen ? target.transferToImageBitmap() : target;
+        scaled.set(key, made);
+        return made;
     }
 
     function requestPaint() {
@@ -252,11 +291,9 @@
         frame = 0;
         if (!running) return;
         const state = view();
-        context.imageSmoothingEnabled = false;
-        const inner = parseFloat(canvas.style.width);
-        context.drawImage(pictures.starfield, 0, 0, inner, inner, 0, 0, canvas.width, canvas.height);
+        context.drawImage(picture("starfield", canvas.width, canvas.height, true, fieldWidth, fieldHeight), 0, 0);
         // The layers back to front; the view lists the sprites among them in that order.
-        let sprite = 0;
+        let at = 2;
         for (const layer of design.layers) {
             if (!layer.picture) {
                 if (!state[1]) continue;
@@ -265,32 +302,43 @@
                 context.drawImage(noticePicture, deviceX(layer.left), deviceY(layer.top));
                 continue;
             }
-            const [visible, left, top] = state.slice(2 + 3 * sprite, 5 + 3 * sprite);
-            ++sprite;
+            const visible = state[at];
+            const left = state[at + 1];
+            const top = state[at + 2];
+            at += 3;
             if (!visible) continue;
             const x = deviceX(left);
             const y = deviceY(top);
-            context.drawImage(pictures[layer.picture], x, y, deviceX(left + layer.width) - x,
-                deviceY(top + layer.height) - y);
+            context.drawImage(picture(layer.picture, deviceX(left + layer.width) - x,
+                deviceY(top + layer.height) - y), x, y);
         }
-        shown = state;
+        painted.set(state);
+        shown = painted;
         if (firstFrame) {
             firstFrame = false;
             performance.mark("zeltor-first-frame");
         }
     }
 
-    // The boxes' texts, and the play field when it changed; `state` is the view as it is now.
+    // The boxes' texts that changed, and the play field when it did; `state` is the view as it
+    // is now. Most alarms change neither: they read nothing and write nothing.
     function syncView(state = view()) {
-        design.boxes.forEach((name, box) => {
+        const changed = core._zeltor_texts_changed();
+        for (let box = 0; changed && box < design.boxes.length; ++box) {
+            if (!(changed & (1 << box))) continue;
+            const field = controls[design.boxes[box]];
             const value = text(core._zeltor_text(box));
             // Only a new text: setting the same again would drop the reader's selection.
-            if (controls[name].value !== value) controls[name].value = value;
-        });
-        const status = form.querySelector(".gameover");
+            if (field.value !== value) field.value = value;
+        }
         const gameover = state[1] ? controls.lblGameover.text : "";
-        if (status.textContent !== gameover) status.textContent = gameover;
-        if (!shown || state.some((value, i) => value !== shown[i])) requestPaint();
+        if (gameoverStatus.textContent !== gameover) gameoverStatus.textContent = gameover;
+        if (!shown || !sameView(state, shown)) requestPaint();
+    }
+
+    function sameView(a, b) {
+        for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+        return true;
     }
 
     // Sets the one alarm for the game's next wake, or none: a stopped game schedules nothing.
@@ -599,7 +647,7 @@
         dumps: () => Array.from({ length: core._zeltor_dump_count() }, (_, i) => text(core._zeltor_dump(i))),
         // The view last painted: whether the run has ended, whether the notice shows, then each
         // sprite back to front as visible, left, top in CSS pixels of the inner area.
-        shown: () => shown,
+        shown: () => shown && Array.from(shown),
         // The window's stored description as the core gives it.
         design: () => design,
         // A picture by its stored name, as the play field draws it.

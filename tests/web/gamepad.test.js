@@ -2,8 +2,9 @@
 // mapping, starts it with Start, steers to both bounds with the left stick and the d-pad (the
 // stick's dead zone steering nowhere), fires with the bottom face button and scores; while it is
 // in use the touch controls make way; unplugged while it holds an arrow it lets go; the page
-// reads a connected pad each frame, and once it is gone schedules nothing for it. In Chromium and
-// in Firefox ESR.
+// reads a connected pad each frame, and once it is gone schedules nothing for it. A key or a
+// click stops the page's listening for pads (Chromium polls them while a page listens) until a
+// rest from them, and a pad connected after the rest plays. In Chromium and in Firefox ESR.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -11,8 +12,20 @@ const { kinds } = require("./browsers.js");
 const { openGame, shipComesToRest, state, until } = require("./page.js");
 
 // One stand-in pad, disconnected until the test connects it; a count of the animation frames
-// the page asks for; and the same enemies every run (the game seeded with 45).
+// the page asks for and of its listeners for a pad's connection; and the same enemies every run
+// (the game seeded with 45).
 function standInPad() {
+    window.padListeners = 0;
+    const add = window.addEventListener.bind(window);
+    const remove = window.removeEventListener.bind(window);
+    window.addEventListener = (type, ...rest) => {
+        if (type === "gamepadconnected") ++window.padListeners;
+        return add(type, ...rest);
+    };
+    window.removeEventListener = (type, ...rest) => {
+        if (type === "gamepadconnected") --window.padListeners;
+        return remove(type, ...rest);
+    };
     crypto.getRandomValues = (array) => array.fill(45);
     const button = () => ({ pressed: false, touched: false, value: 0 });
     window.standIn = {
@@ -144,6 +157,24 @@ for (const kind of kinds) test(`${kind}: a game by a pad alone`, { timeout: 600_
         const gone = await frames();
         await new Promise((resolve) => setTimeout(resolve, 500));
         assert.equal(await frames(), gone, "the page went on polling a pad that is gone");
+    } finally {
+        await page.close();
+    }
+});
+
+for (const kind of kinds) test(`${kind}: the page listens for pads while no other input is in use`, { timeout: 300_000 }, async () => {
+    const page = await openGame(kind, { init: standInPad });
+    try {
+        const listeners = () => page.evaluate(() => window.padListeners);
+        assert.equal(await listeners(), 1, "no listener for pads at the start");
+        for (const use of [() => page.press("KeyA"), () => page.click("#title")]) {
+            await use();
+            assert.equal(await listeners(), 0, "still listening for pads with other input in use");
+            await until("the page listening for pads again", async () => (await listeners()) === 1);
+        }
+        await page.evaluate(() => window.padEvent("gamepadconnected"));
+        await pressButton(page, kStart);
+        await until("a game after the pad's Start", async () => !(await state(page)).GameoverFlag);
     } finally {
         await page.close();
     }

@@ -1,6 +1,8 @@
 // A stopped page schedules nothing, neither a timer nor an animation frame; a running game wakes
-// the page no more often than the timers' 64 Hz floor; after CLOSE nothing is scheduled again. In
-// Chromium and in Firefox ESR.
+// the page no more often than the timers' 64 Hz floor, and its alarms write nothing to the
+// document while nothing on it changes (a write of the same value made Chromium work out the
+// page's style at every frame); after CLOSE nothing is scheduled again. In Chromium and in
+// Firefox ESR.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -41,9 +43,19 @@ for (const kind of kinds) test(`${kind}: stopped, the page schedules nothing`, {
 
         await page.keyboard.press("KeyS");
         await until("a game", async () => !(await state(page)).GameoverFlag);
+        // Every change to the document from here on: the enemies move, the boxes keep their
+        // texts, and the replay viewer stays hidden.
+        const field = await page.evaluate(() => {
+            window.mutations = 0;
+            new MutationObserver((records) => (window.mutations += records.length))
+                .observe(document, { subtree: true, attributes: true, childList: true, characterData: true });
+            return zeltorPage.shown();
+        });
         const playing = await scheduled();
         await pause(2000);
         const after = await scheduled();
+        assert.notDeepEqual(await page.evaluate(() => zeltorPage.shown()), field, "no frame painted in 2 s of play");
+        assert.equal(await page.evaluate(() => window.mutations), 0, "the document written while nothing on it changed");
         const alarms = after.timeouts - playing.timeouts;
         assert.ok(alarms > 10, `only ${alarms} alarms in 2 s of play`);
         assert.ok(alarms <= 2 * 64 + 4, `${alarms} alarms in 2 s: more than 64 a second`);
