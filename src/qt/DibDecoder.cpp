@@ -81,10 +81,13 @@ QImage decodeDib(const Bytes& bytes, qsizetype header, qsizetype pixels, bool wi
         const std::uint8_t* row = data + pixels + stride * (height - 1 - y);
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         if (bits == 8) {
-            for (std::int32_t x = 0; x < width; ++x) {
-                if (row[x] >= colours) return {};
+            // An index past the palette makes the file no picture; a palette of 256 colours,
+            // as the program's own pictures have, has none to check.
+            if (colours < 256)
+                for (std::int32_t x = 0; x < width; ++x)
+                    if (row[x] >= colours) return {};
+            for (std::int32_t x = 0; x < width; ++x)
                 line[x] = colourOf[row[x]];
-            }
         } else {
             for (std::int32_t x = 0; x < width; ++x) {
                 const std::uint32_t index = indexAt(row, x, bits);

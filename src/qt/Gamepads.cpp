@@ -32,7 +32,11 @@ bool isEventNode(const char* name) {
 } // namespace
 
 Gamepads::Gamepads(bool watch, QObject* parent) : QObject(parent) {
-    if (!watch) return;
+    // From the event loop: the window is on screen by then, and no pad is pressed in between.
+    if (watch) QTimer::singleShot(0, this, &Gamepads::startWatching);
+}
+
+void Gamepads::startWatching() {
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotify_ < 0) return;
     notifier_ = std::make_unique<QSocketNotifier>(inotify_, QSocketNotifier::Read);

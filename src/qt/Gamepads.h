@@ -22,7 +22,8 @@ class Gamepads : public QObject {
     Q_OBJECT
 
 public:
-    // With `watch` false the machine's devices are left alone: only attach() adds pads.
+    // With `watch` false the machine's devices are left alone: only attach() adds pads. With it
+    // true, the pads there are opened and the folder watched once the event loop runs.
     explicit Gamepads(bool watch = true, QObject* parent = nullptr);
     ~Gamepads() override;
     Gamepads(const Gamepads&) = delete;
@@ -43,6 +44,7 @@ signals:
     void keyUp(std::int16_t keyCode);
 
 private:
+    void startWatching();
     void watchReady();
     void watchFolder();
     void remove(const QString& name);

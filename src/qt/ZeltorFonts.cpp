@@ -2,6 +2,7 @@
 
 #include "form/WindowDesign.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
@@ -13,11 +14,18 @@ namespace zeltor {
 
 namespace {
 
-// The stored face, then the faces that stand in for it, in the window design's order.
+// The first of the stored face and the faces that stand in for it, in the window design's
+// order, that the font database holds: Qt then loads it at once. Given a list whose first
+// faces are missing, Qt asks fontconfig for stand-ins of each missing one before it comes to
+// the face it takes, the same face, which costs more than the rest of the captions' fitting.
+// Where none of them is installed, the whole list, and Qt's fallback for a sans face.
 QStringList gothicFamilies() {
     QStringList families;
     for (const char* family : design::kFontFamilies)
         families << QString::fromUtf8(family);
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : families)
+        if (installed.contains(family, Qt::CaseInsensitive)) return {family};
     return families;
 }
 

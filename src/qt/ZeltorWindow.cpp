@@ -105,6 +105,9 @@ ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
     setWindowIcon(programIcon());
     // No layout: every control keeps its stored place whatever the window's size.
     resize(design::kClientWidth / kTwipsPerPixel, design::kClientHeight / kTwipsPerPixel);
+    // The score column's texts laid out in its own face from the start, not first in the
+    // application's; the fitting below leaves the font as it is unless a stand-in is too wide.
+    setScoreColumnFont(ZeltorFonts::score());
     buildControls();
     buildTabOrder();
 
@@ -216,7 +219,10 @@ QFont ZeltorWindow::scoreFont(qreal ratio) const {
 }
 
 void ZeltorWindow::fitScoreFont() {
-    const QFont font = scoreFont(devicePixelRatioF());
+    setScoreColumnFont(scoreFont(devicePixelRatioF()));
+}
+
+void ZeltorWindow::setScoreColumnFont(const QFont& font) {
     for (QWidget* control : std::initializer_list<QWidget*>{
              &lblHiscore_, &lblScore_, &lblShipleft_, &txtHiscore_, &txtScore_, &txtShipleft_})
         control->setFont(font);

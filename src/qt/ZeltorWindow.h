@@ -93,6 +93,7 @@ private:
     void buildControls();
     void buildTabOrder();
     void fitScoreFont();
+    void setScoreColumnFont(const QFont& font);
 
     // The alarm rang: the session serves the timers or plays the recording on.
     void ring();

@@ -1,6 +1,7 @@
 // Zeltor: one window, frmZeltor, whose events drive the whole game. The program ends when the
 // window closes. Options record the game, or show a recorded one (zeltor --help).
 #include "qt/CommandLine.h"
+#include "qt/EarlyFonts.h"
 #include "qt/EndSignals.h"
 #include "qt/RecordingFile.h"
 #include "qt/SpritePictures.h"
@@ -150,9 +151,11 @@ int main(int argc, char** argv) {
         launch = std::move(*ready);
     }
     preferPlainImageTransfers();
+    zeltor::EarlyFonts fonts;
     DisplayOpening::begin(launch->recording.get());
     QApplication app(argc, argv);
     DisplayOpening::end();
+    fonts.wait();
     nameTheProgram();
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELTOR_APP_ID));

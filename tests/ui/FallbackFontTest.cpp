@@ -2,6 +2,7 @@
 #include "ShownWindow.h"
 #include "TextInk.h"
 
+#include "form/WindowDesign.h"
 #include "qt/PlayField.h"
 #include "qt/ZeltorFonts.h"
 
@@ -24,12 +25,18 @@ protected:
     }
 };
 
-// A face of the window's own list stands in, not whatever face fontconfig offers.
+// A face of the window's own list stands in, not whatever face fontconfig offers: the first of
+// the list that is installed, in the list's order.
 TEST_F(UiFallbackFont, ANamedFaceStandsIn) {
+    QString first;
+    for (const char* family : design::kFontFamilies)
+        if (first.isEmpty() &&
+            QFontDatabase::families().contains(QString::fromUtf8(family), Qt::CaseInsensitive))
+            first = QString::fromUtf8(family);
     for (const QFont& font : {ZeltorFonts::score(), ZeltorFonts::notice()}) {
         const QString used = QFontInfo(font).family();
         SCOPED_TRACE(used.toStdString());
-        EXPECT_TRUE(font.families().contains(used));
+        EXPECT_EQ(used, first);
         EXPECT_NE(used, QLatin1String("DejaVu Sans")) << "the widest face, the last resort";
     }
 }
