@@ -2,6 +2,7 @@
 
 #include "form/WindowDesign.h"
 #include "qt/DeviceGrid.h"
+#include "qt/FieldSurface.h"
 #include "qt/TwipsToPixels.h"
 
 #include <QFocusEvent>
@@ -20,12 +21,26 @@ PlayField::PlayField(const ZeltorForm& form, QWidget* parent, SpritePictures pic
     setLineWidth(design::kPicture1BorderPixels);
     // The frame and the starfield cover every pixel, so nothing beneath needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+#if ZELTOR_FIELD_SURFACE
+    surface_ =
+        FieldSurface::onThisDisplay(this, [this](QImage& picture, const QRect& area, qreal ratio) {
+            painter_.paint(picture, form_, area, ratio);
+        });
+#endif
 }
+
+PlayField::~PlayField() = default;
 
 // One request for the whole frame: Qt would merge the rectangles anyway, at a cost for each.
 void PlayField::sync() {
     const std::vector<QRect>& changes = damage_.changes(form_);
     if (changes.empty()) return;
+    if (surface_) {
+        const qreal ratio = surface_->ratio();
+        surface_->sendAreas(DeviceGrid::devicePixels(DeviceGrid::at(ratio).cover(changes), ratio,
+                                                     PlayFieldPainter::innerOnDevice(ratio)));
+        return;
+    }
     update(DeviceGrid::at(devicePixelRatioF()).cover(changes).translated(contentsRect().topLeft()));
 }
 
@@ -36,6 +51,11 @@ void PlayField::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.translate(inner.topLeft());
     painter_.paint(painter, form_, event->region().translated(-inner.topLeft()));
+}
+
+void PlayField::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    if (surface_) surface_->setGeometry(contentsRect());
 }
 
 void PlayField::focusInEvent(QFocusEvent* event) {

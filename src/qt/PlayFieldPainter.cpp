@@ -119,6 +119,20 @@ void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form,
     painter.restore();
 }
 
+void PlayFieldPainter::paint(QImage& picture, const ZeltorForm& form, const QRect& area,
+                             qreal ratio) const {
+    const AtRatio& at = atRatio(ratio, form.lblGameover.Visible, form.lblGameover.Caption);
+    const QRect clipped = area.intersected(innerOnDevice(ratio));
+    if (clipped.isEmpty()) return;
+    QPainter painter(&picture);
+    painter.translate(-area.topLeft());
+    paintArea(painter, playFieldLayers(form), clipped, at, sky_);
+}
+
+QRect PlayFieldPainter::innerOnDevice(qreal ratio) {
+    return onDevice(QRect(QPoint(0, 0), innerAreaRect().size()), ratio);
+}
+
 void PlayFieldPainter::paintArea(QPainter& painter, const PlayFieldLayers& layers,
                                  const QRect& area, const AtRatio& at, QRgb sky) {
     painter.setClipRect(area);

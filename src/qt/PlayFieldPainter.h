@@ -40,6 +40,13 @@ public:
     // every picture through span filling.
     void paint(QPainter& painter, const ZeltorForm& form, const QRegion& region) const;
 
+    // Only the device pixels `area` of the inner area at `ratio` (from the inner area's top-left,
+    // within it), into a picture whose top-left stands for the area's top-left: the same pixels
+    // the other two paint there.
+    void paint(QImage& picture, const ZeltorForm& form, const QRect& area, qreal ratio) const;
+    // The inner area's device pixels at `ratio`, from its top-left.
+    static QRect innerOnDevice(qreal ratio);
+
     // The font "GAME OVER" is drawn in at a device pixel ratio: the notice font, at a size at
     // which a stand-in face keeps the caption inside its label.
     QFont noticeFont(const QString& caption, qreal ratio) const;
