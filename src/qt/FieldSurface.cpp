@@ -1,7 +1,6 @@
 #include "qt/FieldSurface.h"
 
 #include <QGuiApplication>
-#include <QImage>
 #include <QPaintEvent>
 #include <QWindow>
 #include <qguiapplication_platform.h>
@@ -99,15 +98,15 @@ bool FieldSurface::bound() {
     return true;
 }
 
-void FieldSurface::sendAreas(const std::vector<QRect>& deviceAreas) {
+void FieldSurface::sendAreas(const std::vector<QRect>& deviceAreas, qreal ratio) {
     if (deviceAreas.empty() || !bound()) return;
     for (const QRect& area : deviceAreas)
-        send(area);
+        send(area, ratio);
     xcb_flush(xcb(connection_));
 }
 
-// In strips of whole rows, each painted into the scratch picture and sent as it is.
-void FieldSurface::send(const QRect& area) {
+// In strips of whole rows, each painted into the scratch pixels and sent as they are.
+void FieldSurface::send(const QRect& area, qreal ratio) {
     const int width = area.width();
     const int fitting = static_cast<int>((maxRequestBytes_ - kPutImageHeader) /
                                          (static_cast<std::uint32_t>(width) * 4));
@@ -115,9 +114,7 @@ void FieldSurface::send(const QRect& area) {
     strip_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
     for (int top = area.top(); top <= area.bottom(); top += rows) {
         const int height = std::min(rows, area.bottom() + 1 - top);
-        QImage picture(reinterpret_cast<uchar*>(strip_.data()), width, height, width * 4,
-                       QImage::Format_RGB32);
-        paint_(picture, QRect(area.left(), top, width, height), ratio());
+        paint_(strip_.data(), QRect(area.left(), top, width, height), ratio);
         xcb_put_image(xcb(connection_), XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
                       static_cast<std::int16_t>(area.left()), static_cast<std::int16_t>(top), 0,
@@ -131,7 +128,7 @@ void FieldSurface::send(const QRect& area) {
 void FieldSurface::paintEvent(QPaintEvent* event) {
     event->accept();
     const qreal r = ratio();
-    sendAreas({QRect(0, 0, qRound(width() * r), qRound(height() * r))});
+    sendAreas({QRect(0, 0, qRound(width() * r), qRound(height() * r))}, r);
 }
 
 } // namespace zeltor

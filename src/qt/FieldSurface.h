@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-class QImage;
 class QPaintEngine;
 
 namespace zeltor {
@@ -21,16 +20,17 @@ namespace zeltor {
 // there is none and the field paints through Qt as any widget does.
 class FieldSurface : public QWidget {
 public:
-    // Paints the given device pixels of the inner area (from its top-left) into the picture,
-    // whose top-left stands for the area's top-left.
-    using Paint = std::function<void(QImage& picture, const QRect& area, qreal ratio)>;
+    // Paints the given device pixels of the inner area (from its top-left) as 32-bit pixels
+    // 0xffRRGGBB, the area's width to a row.
+    using Paint = std::function<void(std::uint32_t* pixels, const QRect& area, qreal ratio)>;
 
     // Null unless the application shows its windows through an X server with that layout.
     static std::unique_ptr<FieldSurface> onThisDisplay(QWidget* parent, Paint paint);
     ~FieldSurface() override;
 
-    // Sends these device pixels of the area painted afresh, once the window has shown.
-    void sendAreas(const std::vector<QRect>& deviceAreas);
+    // Sends these device pixels of the area, painted afresh at `ratio`, once the window has
+    // shown.
+    void sendAreas(const std::vector<QRect>& deviceAreas, qreal ratio);
     // The device pixel ratio the window is shown at.
     qreal ratio() const;
 
@@ -43,7 +43,7 @@ protected:
 private:
     FieldSurface(QWidget* parent, Paint paint, void* connection, std::uint32_t maxRequestBytes);
     bool bound();
-    void send(const QRect& area);
+    void send(const QRect& area, qreal ratio);
 
     Paint paint_;
     void* connection_; // the xcb_connection_t of Qt's platform

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -22,23 +23,26 @@ PlayField::PlayField(const ZeltorForm& form, QWidget* parent, SpritePictures pic
     // The frame and the starfield cover every pixel, so nothing beneath needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 #if ZELTOR_FIELD_SURFACE
-    surface_ =
-        FieldSurface::onThisDisplay(this, [this](QImage& picture, const QRect& area, qreal ratio) {
-            painter_.paint(picture, form_, area, ratio);
+    surface_ = FieldSurface::onThisDisplay(
+        this, [this](std::uint32_t* pixels, const QRect& area, qreal ratio) {
+            painter_.paint(pixels, form_, area, ratio);
         });
 #endif
 }
 
 PlayField::~PlayField() = default;
 
-// One request for the whole frame: Qt would merge the rectangles anyway, at a cost for each.
+// Through Qt, one request for the whole frame: Qt would merge the rectangles anyway, at a cost
+// for each.
 void PlayField::sync() {
     const std::vector<QRect>& changes = damage_.changes(form_);
     if (changes.empty()) return;
     if (surface_) {
+        // Each rectangle on its own, as the floor of bench/ sends a sprite's old and new places.
         const qreal ratio = surface_->ratio();
-        surface_->sendAreas(DeviceGrid::devicePixels(DeviceGrid::at(ratio).cover(changes), ratio,
-                                                     PlayFieldPainter::innerOnDevice(ratio)));
+        surface_->sendAreas(DeviceGrid::at(ratio).devicePixels(
+                                changes, ratio, PlayFieldPainter::innerOnDevice(ratio)),
+                            ratio);
         return;
     }
     update(DeviceGrid::at(devicePixelRatioF()).cover(changes).translated(contentsRect().topLeft()));
