@@ -38,10 +38,9 @@ void PlayField::sync() {
     const std::vector<QRect>& changes = damage_.changes(form_);
     if (changes.empty()) return;
     if (surface_) {
-        // Each rectangle on its own, as the floor of bench/ sends a sprite's old and new places.
         const qreal ratio = surface_->ratio();
-        surface_->sendAreas(DeviceGrid::at(ratio).devicePixels(
-                                changes, ratio, PlayFieldPainter::innerOnDevice(ratio)),
+        surface_->sendAreas(DeviceGrid::devicePixels(DeviceGrid::at(ratio).cover(changes), ratio,
+                                                     PlayFieldPainter::innerOnDevice(ratio)),
                             ratio);
         return;
     }

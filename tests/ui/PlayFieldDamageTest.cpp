@@ -291,8 +291,8 @@ TEST(UiPlayFieldDamage, FramesSentStraightShowTheWholePaintAtEveryRatio) {
             std::mt19937 random(static_cast<unsigned>(named * 1000));
             for (int frame = 0; frame < 6; ++frame) {
                 moveAtRandom(form, random);
-                for (const QRect& area :
-                     DeviceGrid::at(ratio).devicePixels(damage.changes(form), ratio, inner)) {
+                const QRegion changed = DeviceGrid::at(ratio).cover(damage.changes(form));
+                for (const QRect& area : DeviceGrid::devicePixels(changed, ratio, inner)) {
                     ASSERT_TRUE(inner.contains(area));
                     std::vector<std::uint32_t> sent(static_cast<std::size_t>(area.width()) *
                                                     static_cast<std::size_t>(area.height()));
