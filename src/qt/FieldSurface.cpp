@@ -1,6 +1,7 @@
 #include "qt/FieldSurface.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPaintEvent>
 #include <QWindow>
 #include <qguiapplication_platform.h>
@@ -36,7 +37,9 @@ constexpr std::uint32_t kPutImageHeader = 24;
 
 } // namespace
 
-std::unique_ptr<FieldSurface> FieldSurface::onThisDisplay(QWidget* parent, Paint paint) {
+std::unique_ptr<FieldSurface> FieldSurface::onThisDisplay(QWidget* parent,
+                                                          const PlayFieldPainter& painter,
+                                                          const ZeltorForm& form) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
@@ -45,12 +48,12 @@ std::unique_ptr<FieldSurface> FieldSurface::onThisDisplay(QWidget* parent, Paint
     if (!setup || !plainPixels(*setup, 24)) return nullptr;
     const std::uint32_t maxBytes = xcb_get_maximum_request_length(connection) * 4;
     return std::unique_ptr<FieldSurface>(
-        new FieldSurface(parent, std::move(paint), connection, maxBytes));
+        new FieldSurface(parent, painter, form, connection, maxBytes));
 }
 
-FieldSurface::FieldSurface(QWidget* parent, Paint paint, void* connection,
-                           std::uint32_t maxRequestBytes)
-    : QWidget(parent), paint_(std::move(paint)), connection_(connection),
+FieldSurface::FieldSurface(QWidget* parent, const PlayFieldPainter& painter, const ZeltorForm& form,
+                           void* connection, std::uint32_t maxRequestBytes)
+    : QWidget(parent), painter_(painter), form_(form), connection_(connection),
       maxRequestBytes_(maxRequestBytes) {
     // A window of its own, its parents left as they are, painted by nobody but this.
     setAttribute(Qt::WA_DontCreateNativeAncestors);
@@ -64,10 +67,10 @@ FieldSurface::FieldSurface(QWidget* parent, Paint paint, void* connection,
 }
 
 FieldSurface::~FieldSurface() {
-    if (gc_ != 0 && xcb_connection_has_error(xcb(connection_)) == 0) {
-        xcb_free_gc(xcb(connection_), gc_);
-        xcb_flush(xcb(connection_));
-    }
+    if (gc_ == 0 || xcb_connection_has_error(xcb(connection_)) != 0) return;
+    freePixmaps();
+    xcb_free_gc(xcb(connection_), gc_);
+    xcb_flush(xcb(connection_));
 }
 
 QPaintEngine* FieldSurface::paintEngine() const {
@@ -100,13 +103,17 @@ bool FieldSurface::bound() {
 
 void FieldSurface::sendAreas(const std::vector<QRect>& deviceAreas, qreal ratio) {
     if (deviceAreas.empty() || !bound()) return;
+    keepRatio(ratio);
+    PlayFieldPainter::DeviceLayers layers;
+    const std::size_t shown = painter_.deviceLayers(form_, ratio, layers);
     for (const QRect& area : deviceAreas)
-        send(area, ratio);
+        compose(area, layers, shown);
     xcb_flush(xcb(connection_));
 }
 
 // In strips of whole rows, each painted into the scratch pixels and sent as they are.
-void FieldSurface::send(const QRect& area, qreal ratio) {
+template <typename Paint>
+void FieldSurface::put(std::uint32_t drawable, const QRect& area, QPoint to, Paint paint) {
     const int width = area.width();
     const int fitting = static_cast<int>((maxRequestBytes_ - kPutImageHeader) /
                                          (static_cast<std::uint32_t>(width) * 4));
@@ -114,21 +121,124 @@ void FieldSurface::send(const QRect& area, qreal ratio) {
     strip_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
     for (int top = area.top(); top <= area.bottom(); top += rows) {
         const int height = std::min(rows, area.bottom() + 1 - top);
-        paint_(strip_.data(), QRect(area.left(), top, width, height), ratio);
-        xcb_put_image(xcb(connection_), XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_,
+        paint(strip_.data(), QRect(area.left(), top, width, height));
+        xcb_put_image(xcb(connection_), XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc_,
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-                      static_cast<std::int16_t>(area.left()), static_cast<std::int16_t>(top), 0,
-                      depth_, static_cast<std::uint32_t>(width * height * 4),
+                      static_cast<std::int16_t>(to.x()),
+                      static_cast<std::int16_t>(to.y() + top - area.top()), 0, depth_,
+                      static_cast<std::uint32_t>(width * height * 4),
                       reinterpret_cast<const std::uint8_t*>(strip_.data()));
     }
 }
 
-// The whole area, whatever part was exposed: exposures are rare, and the part Qt names in logical
-// pixels may leave out a device pixel at its edges at a fractional ratio.
+void FieldSurface::keepRatio(qreal ratio) {
+    if (ratio_ == ratio) return;
+    freePixmaps();
+    ratio_ = ratio;
+    xcb_connection_t* connection = xcb(connection_);
+    const QRect inner = PlayFieldPainter::innerOnDevice(ratio);
+    const std::uint32_t sky = xcb_generate_id(connection);
+    // Checked, once for each ratio: a server short of memory leaves the field to be sent as
+    // images.
+    std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+        xcb_request_check(connection,
+                          xcb_create_pixmap_checked(connection, depth_, sky, window_,
+                                                    static_cast<std::uint16_t>(inner.width()),
+                                                    static_cast<std::uint16_t>(inner.height()))),
+        &std::free);
+    if (error) return;
+    sky_ = sky;
+    put(sky_, inner, QPoint(0, 0), [this, ratio](std::uint32_t* pixels, const QRect& strip) {
+        painter_.paintBackground(pixels, strip, ratio);
+    });
+}
+
+std::uint32_t FieldSurface::pixmapOf(const QImage& picture) {
+    const qint64 key = picture.cacheKey();
+    for (const Picture& kept : pictures_)
+        if (kept.key == key) return kept.pixmap;
+    xcb_connection_t* connection = xcb(connection_);
+    const std::uint32_t pixmap = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, depth_, pixmap, window_,
+                      static_cast<std::uint16_t>(picture.width()),
+                      static_cast<std::uint16_t>(picture.height()));
+    put(pixmap, picture.rect(), QPoint(0, 0),
+        [&picture](std::uint32_t* pixels, const QRect& strip) {
+            for (int y = strip.top(); y <= strip.bottom(); ++y)
+                std::copy_n(reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y)),
+                            strip.width(), pixels + (y - strip.top()) * strip.width());
+        });
+    pictures_.push_back({key, pixmap});
+    return pixmap;
+}
+
+// The sky there, then each picture that reaches it, into the scratch pixmap, then onto the
+// window at once, so that the window never shows a sprite missing; a picture with clear pixels
+// makes the area painted here and sent as an image.
+void FieldSurface::compose(const QRect& area, const PlayFieldPainter::DeviceLayers& layers,
+                           std::size_t shown) {
+    bool opaque = sky_ != 0;
+    for (std::size_t i = 0; opaque && i < shown; ++i)
+        opaque = !layers[i].place.intersects(area) ||
+                 layers[i].picture->format() == QImage::Format_RGB32;
+    if (!opaque) {
+        put(window_, area, area.topLeft(), [this](std::uint32_t* pixels, const QRect& strip) {
+            painter_.paint(pixels, form_, strip, ratio_);
+        });
+        return;
+    }
+    xcb_connection_t* connection = xcb(connection_);
+    if (scratchSize_.width() < area.width() || scratchSize_.height() < area.height()) {
+        if (scratch_ != 0) xcb_free_pixmap(connection, scratch_);
+        scratchSize_ = scratchSize_.expandedTo(area.size());
+        scratch_ = xcb_generate_id(connection);
+        xcb_create_pixmap(connection, depth_, scratch_, window_,
+                          static_cast<std::uint16_t>(scratchSize_.width()),
+                          static_cast<std::uint16_t>(scratchSize_.height()));
+    }
+    const auto copy = [&](std::uint32_t from, std::uint32_t to, QPoint source, QPoint target,
+                          QSize size) {
+        xcb_copy_area(connection, from, to, gc_, static_cast<std::int16_t>(source.x()),
+                      static_cast<std::int16_t>(source.y()), static_cast<std::int16_t>(target.x()),
+                      static_cast<std::int16_t>(target.y()),
+                      static_cast<std::uint16_t>(size.width()),
+                      static_cast<std::uint16_t>(size.height()));
+    };
+    copy(sky_, scratch_, area.topLeft(), QPoint(0, 0), area.size());
+    for (std::size_t i = 0; i < shown; ++i) {
+        const QRect part = layers[i].place.intersected(area);
+        if (part.isEmpty()) continue;
+        copy(pixmapOf(*layers[i].picture), scratch_, part.topLeft() - layers[i].place.topLeft(),
+             part.topLeft() - area.topLeft(), part.size());
+    }
+    copy(scratch_, window_, QPoint(0, 0), area.topLeft(), area.size());
+}
+
+void FieldSurface::freePixmaps() {
+    xcb_connection_t* connection = xcb(connection_);
+    for (const std::uint32_t pixmap : {sky_, scratch_})
+        if (pixmap != 0) xcb_free_pixmap(connection, pixmap);
+    for (const Picture& kept : pictures_)
+        xcb_free_pixmap(connection, kept.pixmap);
+    sky_ = 0;
+    scratch_ = 0;
+    scratchSize_ = QSize();
+    pictures_.clear();
+    ratio_ = 0;
+}
+
+// The whole area painted here, whatever part was exposed: exposures are rare, and the part Qt
+// names in logical pixels may leave out a device pixel at its edges at a fractional ratio.
 void FieldSurface::paintEvent(QPaintEvent* event) {
     event->accept();
+    if (!bound()) return;
     const qreal r = ratio();
-    sendAreas({QRect(0, 0, qRound(width() * r), qRound(height() * r))}, r);
+    const QRect area = PlayFieldPainter::innerOnDevice(r).intersected(
+        QRect(0, 0, qRound(width() * r), qRound(height() * r)));
+    put(window_, area, area.topLeft(), [this, r](std::uint32_t* pixels, const QRect& strip) {
+        painter_.paint(pixels, form_, strip, r);
+    });
+    xcb_flush(xcb(connection_));
 }
 
 } // namespace zeltor

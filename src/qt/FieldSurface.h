@@ -1,9 +1,11 @@
 #pragma once
 
+#include "qt/PlayFieldPainter.h"
+
+#include <QSize>
 #include <QWidget>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,25 +13,26 @@ class QPaintEngine;
 
 namespace zeltor {
 
-// The play field's inner area as a window of its own on an X server, into which the field's
-// frames go straight from the program's own pictures of the changed rectangles, each sent with
-// one PutImage request through the connection Qt's xcb platform holds: no backing store, no
-// repaint of anything around it and no copy inside the server, as the least a program can do to
-// show such frames. Only where the server keeps 24-bit pixels in 32 bits with the low byte blue
-// (the program's own pixel layout); elsewhere, and on any other platform (Wayland, offscreen),
-// there is none and the field paints through Qt as any widget does.
+class ZeltorForm;
+
+// The play field's inner area as a window of its own on an X server, whose frames the server
+// composes itself, through the connection Qt's xcb platform holds: it keeps the sky with its
+// stars and each sprite's picture at the window's device pixel ratio as pixmaps of its own, and
+// for each changed rectangle copies the sky there, then each picture that reaches it back to
+// front, into a scratch pixmap, then that onto the window. No pixels travel for a frame; where a
+// picture has clear pixels ("GAME OVER") the rectangle is painted here and sent as an image, as
+// is the whole area when the window is exposed. Only where the server keeps 24-bit pixels in 32
+// bits with the low byte blue (the program's own pixel layout); elsewhere, and on any other
+// platform (Wayland, offscreen), there is none and the field paints through Qt as any widget
+// does.
 class FieldSurface : public QWidget {
 public:
-    // Paints the given device pixels of the inner area (from its top-left) as 32-bit pixels
-    // 0xffRRGGBB, the area's width to a row.
-    using Paint = std::function<void(std::uint32_t* pixels, const QRect& area, qreal ratio)>;
-
     // Null unless the application shows its windows through an X server with that layout.
-    static std::unique_ptr<FieldSurface> onThisDisplay(QWidget* parent, Paint paint);
+    static std::unique_ptr<FieldSurface>
+    onThisDisplay(QWidget* parent, const PlayFieldPainter& painter, const ZeltorForm& form);
     ~FieldSurface() override;
 
-    // Sends these device pixels of the area, painted afresh at `ratio`, once the window has
-    // shown.
+    // Shows these device pixels of the area afresh, at `ratio`, once the window has shown.
     void sendAreas(const std::vector<QRect>& deviceAreas, qreal ratio);
     // The device pixel ratio the window is shown at.
     qreal ratio() const;
@@ -37,21 +40,41 @@ public:
     QPaintEngine* paintEngine() const override;
 
 protected:
-    // Exposed: the region painted afresh.
+    // Exposed: the whole area sent afresh.
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    FieldSurface(QWidget* parent, Paint paint, void* connection, std::uint32_t maxRequestBytes);
+    FieldSurface(QWidget* parent, const PlayFieldPainter& painter, const ZeltorForm& form,
+                 void* connection, std::uint32_t maxRequestBytes);
     bool bound();
-    void send(const QRect& area, qreal ratio);
+    // The area's pixels as `paint` gives them, into `drawable` from `to`, in strips of rows.
+    template <typename Paint>
+    void put(std::uint32_t drawable, const QRect& area, QPoint to, Paint paint);
+    // The sky and stars at `ratio` on the server, and no pictures of another ratio.
+    void keepRatio(qreal ratio);
+    std::uint32_t pixmapOf(const QImage& picture);
+    void compose(const QRect& area, const PlayFieldPainter::DeviceLayers& layers,
+                 std::size_t shown);
+    void freePixmaps();
 
-    Paint paint_;
+    const PlayFieldPainter& painter_;
+    const ZeltorForm& form_;
     void* connection_; // the xcb_connection_t of Qt's platform
     std::uint32_t maxRequestBytes_;
     std::uint32_t window_ = 0;
     std::uint32_t gc_ = 0;
     std::uint8_t depth_ = 0;
-    // One strip of rows at a time, kept between frames so that a frame allocates nothing.
+    // The pixmaps, at one ratio: the sky and stars, the scratch, each picture by its cache key.
+    qreal ratio_ = 0;
+    std::uint32_t sky_ = 0;
+    std::uint32_t scratch_ = 0;
+    QSize scratchSize_;
+    struct Picture {
+        qint64 key;
+        std::uint32_t pixmap;
+    };
+    std::vector<Picture> pictures_;
+    // One strip of rows at a time, kept so that a paint allocates nothing.
     std::vector<std::uint32_t> strip_;
 };
 

@@ -23,10 +23,7 @@ PlayField::PlayField(const ZeltorForm& form, QWidget* parent, SpritePictures pic
     // The frame and the starfield cover every pixel, so nothing beneath needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 #if ZELTOR_FIELD_SURFACE
-    surface_ = FieldSurface::onThisDisplay(
-        this, [this](std::uint32_t* pixels, const QRect& area, qreal ratio) {
-            painter_.paint(pixels, form_, area, ratio);
-        });
+    surface_ = FieldSurface::onThisDisplay(this, painter_, form_);
 #endif
 }
 

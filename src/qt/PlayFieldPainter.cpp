@@ -149,6 +149,26 @@ void PlayFieldPainter::paint(std::uint32_t* pixels, const ZeltorForm& form, cons
     paintArea(painter, playFieldLayers(form), clipped, at, sky_);
 }
 
+void PlayFieldPainter::paintBackground(std::uint32_t* pixels, const QRect& area,
+                                       qreal ratio) const {
+    const AtRatio& at = atRatio(ratio, false, std::string());
+    const QRect clipped = area.intersected(innerOnDevice(ratio));
+    if (!clipped.isEmpty()) composeArea(pixels, area, PlayFieldLayers{}, clipped, at, sky_);
+}
+
+std::size_t PlayFieldPainter::deviceLayers(const ZeltorForm& form, qreal ratio,
+                                           DeviceLayers& layers) const {
+    const AtRatio& at = atRatio(ratio, form.lblGameover.Visible, form.lblGameover.Caption);
+    std::size_t shown = 0;
+    for (const PlayFieldLayer& layer : playFieldLayers(form)) {
+        if (!layer.visible) continue;
+        const QImage& picture = layer.picture ? at.pictures.*layer.picture : at.notice;
+        layers[shown++] = {QRect(onDevice(layer.place.topLeft(), at.ratio), picture.size()),
+                           &picture};
+    }
+    return shown;
+}
+
 QRect PlayFieldPainter::innerOnDevice(qreal ratio) {
     return onDevice(QRect(QPoint(0, 0), innerAreaRect().size()), ratio);
 }

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +50,20 @@ public:
     void paint(std::uint32_t* pixels, const ZeltorForm& form, const QRect& area, qreal ratio) const;
     // The inner area's device pixels at `ratio`, from its top-left.
     static QRect innerOnDevice(qreal ratio);
+
+    // For a device that composes the field itself from pictures it keeps: the sky and the stars
+    // alone, as the paints above paint them (into pixels as above), and what shows over them at
+    // `ratio`, back to front, each picture at its place in device pixels. The sky and stars
+    // with each picture copied over them at its place (its clear pixels left as they were) are
+    // the pixels the paints above paint. The pictures stay valid until the ratio changes.
+    struct DeviceLayer {
+        QRect place;
+        const QImage* picture = nullptr;
+    };
+    using DeviceLayers = std::array<DeviceLayer, kPlayFieldLayers>;
+    void paintBackground(std::uint32_t* pixels, const QRect& area, qreal ratio) const;
+    // How many of `layers`, from the first, show.
+    std::size_t deviceLayers(const ZeltorForm& form, qreal ratio, DeviceLayers& layers) const;
 
     // The font "GAME OVER" is drawn in at a device pixel ratio: the notice font, at a size at
     // which a stand-in face keeps the caption inside its label.

@@ -253,11 +253,44 @@ int differing(const std::vector<std::uint32_t>& pixels, const QImage& image) {
     return count;
 }
 
+// An area of the field as the X server composes it for the straight road: the sky and stars,
+// then each picture over them copied at its place; where a picture there is not opaque RGB32
+// the area is painted whole instead, as the field then sends it.
+void composeAsTheServer(std::vector<std::uint32_t>& field, int fieldWidth, const QRect& area,
+                        const PlayFieldPainter& painter, const ZeltorForm& form, qreal ratio) {
+    PlayFieldPainter::DeviceLayers layers;
+    const std::size_t shown = painter.deviceLayers(form, ratio, layers);
+    bool opaque = true;
+    for (std::size_t i = 0; i < shown; ++i)
+        opaque = opaque && (!layers[i].place.intersects(area) ||
+                            layers[i].picture->format() == QImage::Format_RGB32);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.width()) *
+                                      static_cast<std::size_t>(area.height()));
+    if (opaque) {
+        painter.paintBackground(pixels.data(), area, ratio);
+        for (std::size_t i = 0; i < shown; ++i) {
+            const QRect part = layers[i].place.intersected(area);
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::copy_n(reinterpret_cast<const std::uint32_t*>(
+                                layers[i].picture->constScanLine(y - layers[i].place.top())) +
+                                (part.left() - layers[i].place.left()),
+                            part.width(),
+                            pixels.begin() + (y - area.top()) * area.width() +
+                                (part.left() - area.left()));
+        }
+    } else {
+        painter.paint(pixels.data(), form, area, ratio);
+    }
+    for (int y = 0; y < area.height(); ++y)
+        std::copy_n(pixels.begin() + y * area.width(), area.width(),
+                    field.begin() + (area.top() + y) * fieldWidth + area.left());
+}
+
 // Where the frames go straight to the X server, each changed rectangle's device pixels are
-// painted on their own into plain pixels (without a painter, for pictures with only clear and
-// opaque pixels) and sent: at every ratio, after random frames, the field so kept shows the
-// device pixels the painter paints whole, for the program's pictures and for a ship with pixels
-// half clear (painted through a painter).
+// composed on their own, by the server from the sky and the pictures it keeps, or painted into
+// plain pixels (without a painter, for pictures with only clear and opaque pixels) and sent: at
+// every ratio, after random frames, the field so kept shows the device pixels the painter paints
+// whole, for the program's pictures and for a ship with pixels half clear.
 TEST(UiPlayFieldDamage, FramesSentStraightShowTheWholePaintAtEveryRatio) {
     SpritePictures halfClear = SpritePictures::builtIn();
     halfClear.ship = halfClear.ship.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -288,6 +321,9 @@ TEST(UiPlayFieldDamage, FramesSentStraightShowTheWholePaintAtEveryRatio) {
                                              static_cast<std::size_t>(inner.height()));
             painter.paint(shown.data(), form, inner, ratio);
             ASSERT_EQ(differing(shown, paintedWhole(painter, form, ratio)), 0) << "whole";
+            std::vector<std::uint32_t> composed(shown.size());
+            composeAsTheServer(composed, inner.width(), inner, painter, form, ratio);
+            ASSERT_EQ(differing(composed, paintedWhole(painter, form, ratio)), 0) << "composed";
             std::mt19937 random(static_cast<unsigned>(named * 1000));
             for (int frame = 0; frame < 6; ++frame) {
                 moveAtRandom(form, random);
@@ -300,9 +336,11 @@ TEST(UiPlayFieldDamage, FramesSentStraightShowTheWholePaintAtEveryRatio) {
                     for (int y = 0; y < area.height(); ++y)
                         std::copy_n(sent.begin() + y * area.width(), area.width(),
                                     shown.begin() + (area.top() + y) * inner.width() + area.left());
+                    composeAsTheServer(composed, inner.width(), area, painter, form, ratio);
                 }
-                ASSERT_EQ(differing(shown, paintedWhole(painter, form, ratio)), 0)
-                    << "frame " << frame;
+                const QImage whole = paintedWhole(painter, form, ratio);
+                ASSERT_EQ(differing(shown, whole), 0) << "frame " << frame;
+                ASSERT_EQ(differing(composed, whole), 0) << "composed, frame " << frame;
             }
         }
     }
