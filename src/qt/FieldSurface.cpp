@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QWindow>
 #include <qguiapplication_platform.h>
 
@@ -172,9 +173,11 @@ std::uint32_t FieldSurface::pixmapOf(const QImage& picture) {
     return pixmap;
 }
 
-// The sky there, then each picture that reaches it, into the scratch pixmap, then onto the
-// window at once, so that the window never shows a sprite missing; a picture with clear pixels
-// makes the area painted here and sent as an image.
+// Each picture that reaches the area back to front, the sky and stars where none does. Where
+// none of those pictures overlaps another there, each pixel of the window is written once, with
+// what it shows now, straight onto it; otherwise all goes into the scratch pixmap first and from
+// there onto the window at once, so that the window never shows a sprite missing. A picture
+// with clear pixels makes the area painted here and sent as an image.
 void FieldSurface::compose(const QRect& area, const PlayFieldPainter::DeviceLayers& layers,
                            std::size_t shown) {
     bool opaque = sky_ != 0;
@@ -187,8 +190,18 @@ void FieldSurface::compose(const QRect& area, const PlayFieldPainter::DeviceLaye
         });
         return;
     }
+    QRegion sky(area);
+    bool overlapping = false;
+    for (std::size_t i = 0; i < shown; ++i) {
+        const QRect part = layers[i].place.intersected(area);
+        if (part.isEmpty()) continue;
+        for (std::size_t j = 0; j < i && !overlapping; ++j)
+            overlapping = layers[j].place.intersected(area).intersects(part);
+        sky -= part;
+    }
     xcb_connection_t* connection = xcb(connection_);
-    if (scratchSize_.width() < area.width() || scratchSize_.height() < area.height()) {
+    if (overlapping &&
+        (scratchSize_.width() < area.width() || scratchSize_.height() < area.height())) {
         if (scratch_ != 0) xcb_free_pixmap(connection, scratch_);
         scratchSize_ = scratchSize_.expandedTo(area.size());
         scratch_ = xcb_generate_id(connection);
@@ -196,22 +209,24 @@ void FieldSurface::compose(const QRect& area, const PlayFieldPainter::DeviceLaye
                           static_cast<std::uint16_t>(scratchSize_.width()),
                           static_cast<std::uint16_t>(scratchSize_.height()));
     }
-    const auto copy = [&](std::uint32_t from, std::uint32_t to, QPoint source, QPoint target,
+    const std::uint32_t target = overlapping ? scratch_ : window_;
+    const QPoint offset = overlapping ? -area.topLeft() : QPoint(0, 0);
+    const auto copy = [&](std::uint32_t from, std::uint32_t to, QPoint source, QPoint at,
                           QSize size) {
         xcb_copy_area(connection, from, to, gc_, static_cast<std::int16_t>(source.x()),
-                      static_cast<std::int16_t>(source.y()), static_cast<std::int16_t>(target.x()),
-                      static_cast<std::int16_t>(target.y()),
-                      static_cast<std::uint16_t>(size.width()),
+                      static_cast<std::int16_t>(source.y()), static_cast<std::int16_t>(at.x()),
+                      static_cast<std::int16_t>(at.y()), static_cast<std::uint16_t>(size.width()),
                       static_cast<std::uint16_t>(size.height()));
     };
-    copy(sky_, scratch_, area.topLeft(), QPoint(0, 0), area.size());
+    for (const QRect& open : sky)
+        copy(sky_, target, open.topLeft(), open.topLeft() + offset, open.size());
     for (std::size_t i = 0; i < shown; ++i) {
         const QRect part = layers[i].place.intersected(area);
         if (part.isEmpty()) continue;
-        copy(pixmapOf(*layers[i].picture), scratch_, part.topLeft() - layers[i].place.topLeft(),
-             part.topLeft() - area.topLeft(), part.size());
+        copy(pixmapOf(*layers[i].picture), target, part.topLeft() - layers[i].place.topLeft(),
+             part.topLeft() + offset, part.size());
     }
-    copy(scratch_, window_, QPoint(0, 0), area.topLeft(), area.size());
+    if (overlapping) copy(scratch_, window_, QPoint(0, 0), area.topLeft(), area.size());
 }
 
 void FieldSurface::freePixmaps() {

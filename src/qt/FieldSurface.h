@@ -18,8 +18,9 @@ class ZeltorForm;
 // The play field's inner area as a window of its own on an X server, whose frames the server
 // composes itself, through the connection Qt's xcb platform holds: it keeps the sky with its
 // stars and each sprite's picture at the window's device pixel ratio as pixmaps of its own, and
-// for each changed rectangle copies the sky there, then each picture that reaches it back to
-// front, into a scratch pixmap, then that onto the window. No pixels travel for a frame; where a
+// for each changed rectangle copies each picture that reaches it, back to front, and the sky
+// where none does, onto the window (through a scratch pixmap where pictures overlap, so that
+// the window never shows a sprite missing). No pixels travel for a frame; where a
 // picture has clear pixels ("GAME OVER") the rectangle is painted here and sent as an image, as
 // is the whole area when the window is exposed. Only where the server keeps 24-bit pixels in 32
 // bits with the low byte blue (the program's own pixel layout); elsewhere, and on any other
