@@ -82,9 +82,13 @@ qreal FieldSurface::ratio() const {
     return devicePixelRatioF();
 }
 
-// The first time the window is there to draw in: a graphics context for it, and its depth.
+// The first time the window is there to draw in: a graphics context for it, and its depth. The
+// pixmaps and the context serve any window of the screen, should Qt make the window again.
 bool FieldSurface::bound() {
-    if (window_ != 0) return depth_ != 0;
+    if (window_ != 0) {
+        if (const WId now = internalWinId(); now != 0) window_ = static_cast<std::uint32_t>(now);
+        return depth_ != 0;
+    }
     if (!windowHandle() || !windowHandle()->isExposed()) return false;
     xcb_connection_t* connection = xcb(connection_);
     window_ = static_cast<std::uint32_t>(winId());
