@@ -22,9 +22,6 @@ PlayField::PlayField(const ZeltorForm& form, QWidget* parent, SpritePictures pic
     setLineWidth(design::kPicture1BorderPixels);
     // The frame and the starfield cover every pixel, so nothing beneath needs painting first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-#if ZELTOR_FIELD_SURFACE
-    surface_ = FieldSurface::onThisDisplay(this, painter_, form_);
-#endif
 }
 
 PlayField::~PlayField() = default;
@@ -51,6 +48,21 @@ void PlayField::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.translate(inner.topLeft());
     painter_.paint(painter, form_, event->region().translated(-inner.topLeft()));
+#if ZELTOR_FIELD_SURFACE
+    // After the first paint, once the window shows: making the inner area's window before the
+    // window maps would keep the player waiting longer for it.
+    if (!surfaceAsked_) {
+        surfaceAsked_ = true;
+        QMetaObject::invokeMethod(this, &PlayField::makeSurface, Qt::QueuedConnection);
+    }
+#endif
+}
+
+void PlayField::makeSurface() {
+    surface_ = FieldSurface::onThisDisplay(this, painter_, form_);
+    if (!surface_) return;
+    surface_->setGeometry(contentsRect());
+    surface_->show();
 }
 
 void PlayField::resizeEvent(QResizeEvent* event) {

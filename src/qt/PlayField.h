@@ -23,8 +23,8 @@ public:
               SpritePictures pictures = SpritePictures::builtIn());
     ~PlayField() override;
 
-    // Whether the frames go straight to the X server (the inner area a window of its own)
-    // rather than through Qt's backing store.
+    // Whether the frames go straight to the X server (the inner area a window of its own, made
+    // just after the field's first paint) rather than through Qt's backing store.
     bool sendsFramesStraight() const { return surface_ != nullptr; }
 
     // Shows what has changed in the model since the last call: sent at once where the frames go
@@ -42,10 +42,13 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void makeSurface();
+
     const ZeltorForm& form_;
     PlayFieldPainter painter_;
     PlayFieldDamage damage_;
     std::unique_ptr<FieldSurface> surface_;
+    bool surfaceAsked_ = false;
 };
 
 } // namespace zeltor

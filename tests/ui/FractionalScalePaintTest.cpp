@@ -28,8 +28,12 @@ protected:
         ShownWindow::SetUp();
         const qreal ratio = window.devicePixelRatioF();
         ASSERT_NE(ratio, std::floor(ratio)) << "run with a fractional QT_SCALE_FACTOR";
-        ASSERT_TRUE(control<PlayField>("Picture1").sendsFramesStraight())
+        // The inner area's own window comes just after the field's first paint.
+        auto& field = control<PlayField>("Picture1");
+        ASSERT_TRUE(QTest::qWaitFor([&field] { return field.sendsFramesStraight(); }, 30000))
             << "on an X server keeping pixels as the program does, the frames go straight to it";
+        QWidget* inner = field.findChild<QWidget*>();
+        ASSERT_TRUE(inner && QTest::qWaitForWindowExposed(inner->windowHandle(), 30000));
         window.form().imgShip.Visible = false;
         show();
     }
