@@ -12,11 +12,11 @@ WERROR ?=
 # What building and running the game needs, by Debian package name: the compiler and build tools,
 # Qt and the fonts the window asks for.
 RUN_PACKAGES := cmake ninja-build g++ pkg-config \
-	qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev \
+	qt6-base-dev qt6-base-dev-tools libgl-dev \
 	fonts-ipafont-gothic fonts-liberation
 
 # What the tests, the benchmarks, the checks and the package need besides.
-TEST_PACKAGES := libxcb-xtest0-dev libxcb-damage0-dev \
+TEST_PACKAGES := libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	fonts-dejavu-core \
 	xvfb xauth xdotool x11-utils imagemagick weston qt6-wayland \
