@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QRegion>
 
-#include <cstdint>
 #include <utility>
 #include <vector>
 
