@@ -50,6 +50,7 @@ command_of() {
     zeltor-playing | zeltor-stopped) echo "$build/zeltor" ;;
     zeltor-ratio2) echo "env QT_SCALE_FACTOR=2 $build/zeltor" ;;
     zeltor-noshm) echo "env QT_XCB_NO_MITSHM=1 $build/zeltor" ;;
+    zeltor-noglib) echo "env QT_NO_GLIB=1 $build/zeltor" ;;
     before-playing | before-stopped) echo "${BEFORE:?set BEFORE to another build}/zeltor" ;;
     before-ratio2) echo "env QT_SCALE_FACTOR=2 ${BEFORE:?set BEFORE to another build}/zeltor" ;;
     xgalaga) echo "/usr/games/xgalaga -window -nosound -keyboard" ;;
@@ -68,7 +69,7 @@ command_of() {
 }
 start_key_of() {
     case $1 in
-    zeltor-playing | zeltor-ratio2 | zeltor-noshm | before-playing | before-ratio2 | floor) echo s ;;
+    zeltor-playing | zeltor-ratio2 | zeltor-noshm | zeltor-noglib | before-playing | before-ratio2 | floor) echo s ;;
     xgalaga) echo k ;;
     kspaceduel) echo space ;;
     *) echo "" ;;
@@ -80,6 +81,7 @@ label_of() {
     zeltor-stopped) echo "Zeltor stopped" ;;
     zeltor-ratio2) echo "Zeltor playing at QT_SCALE_FACTOR=2" ;;
     zeltor-noshm) echo "Zeltor playing, QT_XCB_NO_MITSHM=1" ;;
+    zeltor-noglib) echo "Zeltor playing, QT_NO_GLIB=1" ;;
     before-playing) echo "Zeltor playing, the BEFORE build" ;;
     before-stopped) echo "Zeltor stopped, the BEFORE build" ;;
     before-ratio2) echo "Zeltor playing at QT_SCALE_FACTOR=2, the BEFORE build" ;;

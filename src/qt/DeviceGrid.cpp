@@ -30,4 +30,20 @@ QRegion DeviceGrid::cover(const std::vector<QRect>& rects) const {
     return region;
 }
 
+QRect DeviceGrid::devicePixels(const QRect& rect, qreal ratio) {
+    return {QPoint(static_cast<int>(std::floor(rect.left() * ratio)),
+                   static_cast<int>(std::floor(rect.top() * ratio))),
+            QPoint(static_cast<int>(std::ceil((rect.right() + 1) * ratio)) - 1,
+                   static_cast<int>(std::ceil((rect.bottom() + 1) * ratio)) - 1)};
+}
+
+std::vector<QRect> DeviceGrid::devicePixels(const QRegion& region, qreal ratio,
+                                            const QRect& bounds) {
+    std::vector<QRect> areas;
+    for (const QRect& rect : region)
+        if (const QRect area = devicePixels(rect, ratio).intersected(bounds); !area.isEmpty())
+            areas.push_back(area);
+    return areas;
+}
+
 } // namespace zeltor

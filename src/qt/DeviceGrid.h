@@ -25,6 +25,13 @@ public:
     // (bench/README.md).
     QRegion cover(const std::vector<QRect>& rects) const;
 
+    // Every device pixel a logical rectangle touches at `ratio`, each edge rounded outwards.
+    static QRect devicePixels(const QRect& rect, qreal ratio);
+    // The device pixels of a region's rectangles (a frame's changes so covered: old and new
+    // places that overlap make one rectangle or a few that do not overlap, fewer pixels to show
+    // afresh than both), within `bounds` (device pixels), the empty ones left out.
+    static std::vector<QRect> devicePixels(const QRegion& region, qreal ratio, const QRect& bounds);
+
     // Two logical pixels at a fractional ratio of 1 or more (two device pixels or more, beyond
     // the two halves and the one of rounding); none at a whole ratio.
     int margin() const { return margin_; }

@@ -2,6 +2,7 @@
 
 #include "form/WindowDesign.h"
 #include "qt/DeviceGrid.h"
+#include "qt/FieldSurface.h"
 #include "qt/TwipsToPixels.h"
 
 #include <QFocusEvent>
@@ -22,10 +23,20 @@ PlayField::PlayField(const ZeltorForm& form, QWidget* parent, SpritePictures pic
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-// One request for the whole frame: Qt would merge the rectangles anyway, at a cost for each.
+PlayField::~PlayField() = default;
+
+// Through Qt, one request for the whole frame: Qt would merge the rectangles anyway, at a cost
+// for each.
 void PlayField::sync() {
     const std::vector<QRect>& changes = damage_.changes(form_);
     if (changes.empty()) return;
+    if (surface_) {
+        const qreal ratio = surface_->ratio();
+        surface_->sendAreas(DeviceGrid::devicePixels(DeviceGrid::at(ratio).cover(changes), ratio,
+                                                     PlayFieldPainter::innerOnDevice(ratio)),
+                            ratio);
+        return;
+    }
     update(DeviceGrid::at(devicePixelRatioF()).cover(changes).translated(contentsRect().topLeft()));
 }
 
@@ -36,6 +47,26 @@ void PlayField::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.translate(inner.topLeft());
     painter_.paint(painter, form_, event->region().translated(-inner.topLeft()));
+#if ZELTOR_FIELD_SURFACE
+    // After the first paint, once the window shows: making the inner area's window before the
+    // window maps would keep the player waiting longer for it.
+    if (!surfaceAsked_) {
+        surfaceAsked_ = true;
+        QMetaObject::invokeMethod(this, &PlayField::makeSurface, Qt::QueuedConnection);
+    }
+#endif
+}
+
+void PlayField::makeSurface() {
+    surface_ = FieldSurface::onThisDisplay(this, painter_, form_);
+    if (!surface_) return;
+    surface_->setGeometry(contentsRect());
+    surface_->show();
+}
+
+void PlayField::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    if (surface_) surface_->setGeometry(contentsRect());
 }
 
 void PlayField::focusInEvent(QFocusEvent* event) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace zeltor {
@@ -42,6 +43,19 @@ QRect onDevice(const QRect& rect, qreal ratio) {
     const QPoint topLeft = onDevice(rect.topLeft(), ratio);
     const QPoint end = onDevice(rect.topLeft() + QPoint(rect.width(), rect.height()), ratio);
     return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
+}
+
+// Opaque RGB32, or premultiplied with only clear and opaque pixels: painted over plain pixels,
+// each of its pixels either replaces the one beneath or leaves it.
+bool plainPicture(const QImage& picture) {
+    if (picture.isNull() || picture.format() == QImage::Format_RGB32) return true;
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(row[x]) != 0 && qAlpha(row[x]) != 255) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -119,16 +133,54 @@ void PlayFieldPainter::paint(QPainter& painter, const ZeltorForm& form,
     painter.restore();
 }
 
+void PlayFieldPainter::paint(std::uint32_t* pixels, const ZeltorForm& form, const QRect& area,
+                             qreal ratio) const {
+    const AtRatio& at = atRatio(ratio, form.lblGameover.Visible, form.lblGameover.Caption);
+    const QRect clipped = area.intersected(innerOnDevice(ratio));
+    if (clipped.isEmpty()) return;
+    if (at.plain && at.plainNotice) {
+        composeArea(pixels, area, playFieldLayers(form), clipped, at, sky_);
+        return;
+    }
+    QImage picture(reinterpret_cast<uchar*>(pixels), area.width(), area.height(),
+                   static_cast<qsizetype>(area.width()) * 4, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.translate(-area.topLeft());
+    paintArea(painter, playFieldLayers(form), clipped, at, sky_);
+}
+
+void PlayFieldPainter::paintBackground(std::uint32_t* pixels, const QRect& area,
+                                       qreal ratio) const {
+    const AtRatio& at = atRatio(ratio, false, std::string());
+    const QRect clipped = area.intersected(innerOnDevice(ratio));
+    if (!clipped.isEmpty()) composeArea(pixels, area, PlayFieldLayers{}, clipped, at, sky_);
+}
+
+std::size_t PlayFieldPainter::deviceLayers(const ZeltorForm& form, qreal ratio,
+                                           DeviceLayers& layers) const {
+    const AtRatio& at = atRatio(ratio, form.lblGameover.Visible, form.lblGameover.Caption);
+    std::size_t shown = 0;
+    for (const PlayFieldLayer& layer : playFieldLayers(form)) {
+        if (!layer.visible) continue;
+        const QImage& picture = layer.picture ? at.pictures.*layer.picture : at.notice;
+        layers[shown++] = {QRect(onDevice(layer.place.topLeft(), at.ratio), picture.size()),
+                           &picture};
+    }
+    return shown;
+}
+
+QRect PlayFieldPainter::innerOnDevice(qreal ratio) {
+    return onDevice(QRect(QPoint(0, 0), innerAreaRect().size()), ratio);
+}
+
 void PlayFieldPainter::paintArea(QPainter& painter, const PlayFieldLayers& layers,
                                  const QRect& area, const AtRatio& at, QRgb sky) {
     painter.setClipRect(area);
     painter.fillRect(area, QColor(sky));
     // The stars by their top rows: only those from the tallest star's height above the area down
     // to its bottom can reach it.
-    const auto first =
-        std::lower_bound(at.stars.begin(), at.stars.end(), area.top() - at.tallestStar,
-                         [](const Star& star, int top) { return star.place.top() < top; });
-    for (auto star = first; star != at.stars.end() && star->place.top() <= area.bottom(); ++star) {
+    for (auto star = firstStar(at, area.top());
+         star != at.stars.end() && star->place.top() <= area.bottom(); ++star) {
         const QRect& place = star->place;
         if (place.bottom() >= area.top() && place.right() >= area.left() &&
             place.left() <= area.right())
@@ -143,6 +195,53 @@ void PlayFieldPainter::paintArea(QPainter& painter, const PlayFieldLayers& layer
         const QImage& picture = layer.picture ? at.pictures.*layer.picture : at.notice;
         const QRect place(onDevice(layer.place.topLeft(), at.ratio), picture.size());
         if (place.intersects(area)) painter.drawImage(place.topLeft(), picture);
+    }
+}
+
+std::vector<PlayFieldPainter::Star>::const_iterator PlayFieldPainter::firstStar(const AtRatio& at,
+                                                                                int top) {
+    return std::lower_bound(at.stars.begin(), at.stars.end(), top - at.tallestStar,
+                            [](const Star& star, int row) { return star.place.top() < row; });
+}
+
+// What paintArea paints, straight into the pixels: the sky, the stars, then each picture's rows
+// copied (its clear pixels left as they were). `area` is where the pixels stand, `clipped` the
+// part of it within the inner area.
+void PlayFieldPainter::composeArea(std::uint32_t* pixels, const QRect& area,
+                                   const PlayFieldLayers& layers, const QRect& clipped,
+                                   const AtRatio& at, QRgb sky) {
+    const qsizetype perRow = area.width();
+    const auto fill = [&](const QRect& rect, QRgb colour) {
+        const QRect part = rect.intersected(clipped);
+        if (part.isEmpty()) return;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            std::uint32_t* row = pixels + (y - area.top()) * perRow + (part.left() - area.left());
+            std::fill_n(row, part.width(), 0xff000000U | colour);
+        }
+    };
+    fill(clipped, sky);
+    for (auto star = firstStar(at, clipped.top());
+         star != at.stars.end() && star->place.top() <= clipped.bottom(); ++star)
+        fill(star->place, star->colour);
+    for (const PlayFieldLayer& layer : layers) {
+        if (!layer.visible) continue;
+        const QImage& picture = layer.picture ? at.pictures.*layer.picture : at.notice;
+        const QRect place(onDevice(layer.place.topLeft(), at.ratio), picture.size());
+        const QRect part = place.intersected(clipped);
+        if (part.isEmpty()) continue;
+        const bool opaque = picture.format() == QImage::Format_RGB32;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const auto* from =
+                reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y - place.top())) +
+                (part.left() - place.left());
+            std::uint32_t* to = pixels + (y - area.top()) * perRow + (part.left() - area.left());
+            if (opaque) {
+                std::copy_n(from, part.width(), to);
+                continue;
+            }
+            for (int x = 0; x < part.width(); ++x)
+                if (qAlpha(from[x]) != 0) to[x] = from[x];
+        }
     }
 }
 
@@ -166,10 +265,16 @@ const PlayFieldPainter::AtRatio& PlayFieldPainter::atRatio(qreal ratio, bool wit
                 std::max(scaled_.tallestStar, scaled_.stars.back().place.height());
         }
         scaled_.notice = QImage(); // made again below, at the new ratio
+        scaled_.plain =
+            plainPicture(scaled_.pictures.ship) && plainPicture(scaled_.pictures.enemy) &&
+            plainPicture(scaled_.pictures.shipBom) && plainPicture(scaled_.pictures.enemyBom) &&
+            plainPicture(scaled_.pictures.beem);
+        scaled_.plainNotice = true;
     }
     if (withNotice && (scaled_.notice.isNull() || scaled_.caption != caption)) {
         scaled_.notice = noticePicture(QString::fromStdString(caption), ratio);
         scaled_.caption = caption;
+        scaled_.plainNotice = plainPicture(scaled_.notice);
     }
     return scaled_;
 }

@@ -8,6 +8,9 @@
 #include <QRect>
 #include <QString>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,28 @@ public:
     // every picture through span filling.
     void paint(QPainter& painter, const ZeltorForm& form, const QRegion& region) const;
 
+    // Only the device pixels `area` of the inner area at `ratio` (from the inner area's top-left),
+    // as 32-bit pixels 0xffRRGGBB, `area.width()` to a row, the first for the area's top-left:
+    // the same pixels the other two paint there. Without a painter where every picture is opaque
+    // or has only clear and opaque pixels, as the program's own are: fills and row copies.
+    void paint(std::uint32_t* pixels, const ZeltorForm& form, const QRect& area, qreal ratio) const;
+    // The inner area's device pixels at `ratio`, from its top-left.
+    static QRect innerOnDevice(qreal ratio);
+
+    // For a device that composes the field itself from pictures it keeps: the sky and the stars
+    // alone, as the paints above paint them (into pixels as above), and what shows over them at
+    // `ratio`, back to front, each picture at its place in device pixels. The sky and stars
+    // with each picture copied over them at its place (its clear pixels left as they were) are
+    // the pixels the paints above paint. The pictures stay valid until the ratio changes.
+    struct DeviceLayer {
+        QRect place;
+        const QImage* picture = nullptr;
+    };
+    using DeviceLayers = std::array<DeviceLayer, kPlayFieldLayers>;
+    void paintBackground(std::uint32_t* pixels, const QRect& area, qreal ratio) const;
+    // How many of `layers`, from the first, show.
+    std::size_t deviceLayers(const ZeltorForm& form, qreal ratio, DeviceLayers& layers) const;
+
     // The font "GAME OVER" is drawn in at a device pixel ratio: the notice font, at a size at
     // which a stand-in face keeps the caption inside its label.
     QFont noticeFont(const QString& caption, qreal ratio) const;
@@ -60,12 +85,20 @@ private:
         int tallestStar = 0;
         std::string caption;
         QImage notice;
+        // Whether every sprite's picture, and the notice's, is opaque RGB32 or premultiplied with
+        // only clear and opaque pixels: then a paint into plain pixels needs no painter.
+        bool plain = false;
+        bool plainNotice = true;
     };
 
     const AtRatio& atRatio(qreal ratio, bool withNotice, const std::string& caption) const;
     QImage noticePicture(const QString& caption, qreal ratio) const;
     static void paintArea(QPainter& painter, const PlayFieldLayers& layers, const QRect& area,
                           const AtRatio& at, QRgb sky);
+    static void composeArea(std::uint32_t* pixels, const QRect& area, const PlayFieldLayers& layers,
+                            const QRect& clipped, const AtRatio& at, QRgb sky);
+    // The stars that can reach rows `top` to `bottom`, from the first by its top row.
+    static std::vector<Star>::const_iterator firstStar(const AtRatio& at, int top);
 
     // The sprites' pictures; the starfield is kept as its stars alone.
     SpritePictures pictures_;

@@ -21,13 +21,19 @@ namespace {
 // edge fell inside a device pixel, and the enemies drew thin blue lines that stayed.
 //
 // Run under X (xcb): the pixels are read back from the window on the server, as a player
-// sees them.
+// sees them, and the frames go straight to the server as they do for a player there.
 class UiFractionalScalePaint : public ShownWindow {
 protected:
     void SetUp() override {
         ShownWindow::SetUp();
         const qreal ratio = window.devicePixelRatioF();
         ASSERT_NE(ratio, std::floor(ratio)) << "run with a fractional QT_SCALE_FACTOR";
+        // The inner area's own window comes just after the field's first paint.
+        auto& field = control<PlayField>("Picture1");
+        ASSERT_TRUE(QTest::qWaitFor([&field] { return field.sendsFramesStraight(); }, 30000))
+            << "on an X server keeping pixels as the program does, the frames go straight to it";
+        QWidget* inner = field.findChild<QWidget*>();
+        ASSERT_TRUE(inner && QTest::qWaitForWindowExposed(inner->windowHandle(), 30000));
         window.form().imgShip.Visible = false;
         show();
     }
@@ -55,7 +61,11 @@ protected:
     // The device pixels in which the field on screen differs from the field repainted whole.
     int strayPixels() {
         const QImage partial = onScreen();
-        control<PlayField>("Picture1").update();
+        // The field and the inner area's own window.
+        auto& field = control<PlayField>("Picture1");
+        field.update();
+        for (QWidget* inner : field.findChildren<QWidget*>())
+            inner->update();
         show();
         const QImage whole = onScreen();
         int stray = 0;

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <vector>
@@ -202,6 +204,144 @@ TEST(UiPlayFieldDamage, PartialRepaintsShowTheWholePaintAtEveryRatio) {
             form.lblGameover.Visible = random() % 5 == 0;
             field.repaint(grid.cover(damage.changes(form)).translated(FieldOnDevice::kInner));
             ASSERT_EQ(field.strayPixels(), 0) << "frame " << frame;
+        }
+    }
+}
+
+// The moves of a frame: random sprites shown, hidden and moved by random steps (in twips, so that
+// places fall between pixels too), to places partly outside the inner area too, and "GAME OVER"
+// shown now and then.
+void moveAtRandom(ZeltorForm& form, std::mt19937& random) {
+    std::vector<Image*> sprites = {&form.imgShip, &form.imgBeem, &form.imgEnemyBom,
+                                   &form.imgShipBom};
+    for (Image& enemy : form.imgEnemy)
+        sprites.push_back(&enemy);
+    for (Image* sprite : sprites) {
+        if (random() % 3 == 0) continue;
+        sprite->Visible = random() % 4 != 0;
+        const int reach = random() % 4 == 0 ? 6400 : 200;
+        const auto step = [&] {
+            return static_cast<float>(static_cast<int>(random() % (2 * reach)) - reach);
+        };
+        sprite->Left = std::clamp(sprite->Left + step(), -600.0F, 6300.0F);
+        sprite->Top = std::clamp(sprite->Top + step(), -600.0F, 6300.0F);
+    }
+    form.lblGameover.Visible = random() % 5 == 0;
+}
+
+// The inner area painted whole through a painter.
+QImage paintedWhole(const PlayFieldPainter& painter, const ZeltorForm& form, qreal ratio) {
+    QImage image(PlayFieldPainter::innerOnDevice(ratio).size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(qRgb(1, 2, 3));
+    QPainter on(&image);
+    painter.paint(on, form);
+    return image;
+}
+
+// The pixels, `image.width()` to a row, that differ from the picture's.
+int differing(const std::vector<std::uint32_t>& pixels, const QImage& image) {
+    const int width = image.width();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        const std::uint32_t* ours = pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
+        if (std::equal(row, row + width, ours)) continue;
+        for (int x = 0; x < width; ++x)
+            count += ours[x] != row[x];
+    }
+    return count;
+}
+
+// An area of the field as the X server composes it for the straight road: the sky and stars,
+// then each picture over them copied at its place; where a picture there is not opaque RGB32
+// the area is painted whole instead, as the field then sends it.
+void composeAsTheServer(std::vector<std::uint32_t>& field, int fieldWidth, const QRect& area,
+                        const PlayFieldPainter& painter, const ZeltorForm& form, qreal ratio) {
+    PlayFieldPainter::DeviceLayers layers;
+    const std::size_t shown = painter.deviceLayers(form, ratio, layers);
+    bool opaque = true;
+    for (std::size_t i = 0; i < shown; ++i)
+        opaque = opaque && (!layers[i].place.intersects(area) ||
+                            layers[i].picture->format() == QImage::Format_RGB32);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.width()) *
+                                      static_cast<std::size_t>(area.height()));
+    if (opaque) {
+        painter.paintBackground(pixels.data(), area, ratio);
+        for (std::size_t i = 0; i < shown; ++i) {
+            const QRect part = layers[i].place.intersected(area);
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::copy_n(reinterpret_cast<const std::uint32_t*>(
+                                layers[i].picture->constScanLine(y - layers[i].place.top())) +
+                                (part.left() - layers[i].place.left()),
+                            part.width(),
+                            pixels.begin() + (y - area.top()) * area.width() +
+                                (part.left() - area.left()));
+        }
+    } else {
+        painter.paint(pixels.data(), form, area, ratio);
+    }
+    for (int y = 0; y < area.height(); ++y)
+        std::copy_n(pixels.begin() + y * area.width(), area.width(),
+                    field.begin() + (area.top() + y) * fieldWidth + area.left());
+}
+
+// Where the frames go straight to the X server, each changed rectangle's device pixels are
+// composed on their own, by the server from the sky and the pictures it keeps, or painted into
+// plain pixels (without a painter, for pictures with only clear and opaque pixels) and sent: at
+// every ratio, after random frames, the field so kept shows the device pixels the painter paints
+// whole, for the program's pictures and for a ship with pixels half clear.
+TEST(UiPlayFieldDamage, FramesSentStraightShowTheWholePaintAtEveryRatio) {
+    SpritePictures halfClear = SpritePictures::builtIn();
+    halfClear.ship = halfClear.ship.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < halfClear.ship.height(); y += 2)
+        for (int x = 0; x < halfClear.ship.width(); ++x)
+            halfClear.ship.setPixel(x, y, qRgba(40, 0, 0, 128));
+    const struct {
+        const char* what;
+        SpritePictures pictures;
+    } cases[] = {{"the program's pictures", SpritePictures::builtIn()},
+                 {"a ship half clear", halfClear}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlayFieldPainter painter(c.pictures);
+        for (const qreal named : everyRatio()) {
+            SCOPED_TRACE(named);
+            // The ratio as a paint device gives it to the painter, in 65536ths, as the window
+            // gives it to the field too.
+            QImage image(1, 1, QImage::Format_RGB32);
+            image.setDevicePixelRatio(named);
+            const qreal ratio = static_cast<const QPaintDevice&>(image).devicePixelRatio();
+            PaintedForm painted;
+            ZeltorForm& form = painted.form;
+            form.imgShip.Visible = true;
+            PlayFieldDamage damage(form);
+            const QRect inner = PlayFieldPainter::innerOnDevice(ratio);
+            std::vector<std::uint32_t> shown(static_cast<std::size_t>(inner.width()) *
+                                             static_cast<std::size_t>(inner.height()));
+            painter.paint(shown.data(), form, inner, ratio);
+            ASSERT_EQ(differing(shown, paintedWhole(painter, form, ratio)), 0) << "whole";
+            std::vector<std::uint32_t> composed(shown.size());
+            composeAsTheServer(composed, inner.width(), inner, painter, form, ratio);
+            ASSERT_EQ(differing(composed, paintedWhole(painter, form, ratio)), 0) << "composed";
+            std::mt19937 random(static_cast<unsigned>(named * 1000));
+            for (int frame = 0; frame < 6; ++frame) {
+                moveAtRandom(form, random);
+                const QRegion changed = DeviceGrid::at(ratio).cover(damage.changes(form));
+                for (const QRect& area : DeviceGrid::devicePixels(changed, ratio, inner)) {
+                    ASSERT_TRUE(inner.contains(area));
+                    std::vector<std::uint32_t> sent(static_cast<std::size_t>(area.width()) *
+                                                    static_cast<std::size_t>(area.height()));
+                    painter.paint(sent.data(), form, area, ratio);
+                    for (int y = 0; y < area.height(); ++y)
+                        std::copy_n(sent.begin() + y * area.width(), area.width(),
+                                    shown.begin() + (area.top() + y) * inner.width() + area.left());
+                    composeAsTheServer(composed, inner.width(), area, painter, form, ratio);
+                }
+                const QImage whole = paintedWhole(painter, form, ratio);
+                ASSERT_EQ(differing(shown, whole), 0) << "frame " << frame;
+                ASSERT_EQ(differing(composed, whole), 0) << "composed, frame " << frame;
+            }
         }
     }
 }

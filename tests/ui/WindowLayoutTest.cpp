@@ -1,6 +1,7 @@
 #include "ShownWindow.h"
 #include "TextInk.h"
 
+#include "qt/PlayField.h"
 #include "qt/ZeltorFonts.h"
 
 #include <QAbstractButton>
@@ -90,6 +91,14 @@ TEST_F(UiWindowLayout, ResizingAndMaximisingMoveNothing) {
 // The play field has a 2-pixel border around a 405 x 405 inner area.
 TEST_F(UiWindowLayout, PlayFieldInnerAreaIs405Square) {
     EXPECT_EQ(control("Picture1").contentsRect(), QRect(2, 2, 405, 405));
+}
+
+// Off an X server (here Qt's offscreen platform, as on Wayland) the field paints through Qt's
+// backing store, its inner area no window of its own; on one, UiFractionalScalePaint finds the
+// frames going straight to the server.
+TEST_F(UiWindowLayout, PlayFieldPaintsThroughQtOffX) {
+    EXPECT_FALSE(control<PlayField>("Picture1").sendsFramesStraight());
+    EXPECT_TRUE(control("Picture1").findChildren<QWidget*>().isEmpty());
 }
 
 // The score column's texts show in the gothic face at 12 points, bold: pixel for pixel the
