@@ -50,9 +50,10 @@ QRect onDevice(const QRect& rect, qreal ratio) {
 bool plainPicture(const QImage& picture) {
     if (picture.isNull() || picture.format() == QImage::Format_RGB32) return true;
     if (picture.format() != QImage::Format_ARGB32_Premultiplied) return false;
+    const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
+        for (int x = 0; x < width; ++x)
             if (qAlpha(row[x]) != 0 && qAlpha(row[x]) != 255) return false;
     }
     return true;
@@ -68,12 +69,13 @@ PlayFieldPainter::PlayFieldPainter(SpritePictures pictures)
     // Each row's runs of one colour, a run going on downwards while the row below has the same
     // one: a round star is then three rectangles, not four rows.
     std::vector<std::size_t> open; // the stars that reached the row above
+    const int width = starfield.width();
     for (int y = 0; y < starfield.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(starfield.constScanLine(y));
         std::vector<std::size_t> reaching;
-        for (int x = 0; x < starfield.width();) {
+        for (int x = 0; x < width;) {
             int end = x + 1;
-            while (end < starfield.width() && row[end] == row[x])
+            while (end < width && row[end] == row[x])
                 ++end;
             if (row[x] != sky_) {
                 const QRect run(x, y, end - x, 1);
