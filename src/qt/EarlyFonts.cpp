@@ -30,9 +30,8 @@ EarlyFonts::EarlyFonts() {
     // the C library allocates stays in its cache, and what fontconfig touched of it would stay
     // resident as long as the program runs. Its lowest page is a guard.
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    void* const stack =
-        mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK,
-             -1, 0);
+    void* const stack = mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE,
+                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (stack == MAP_FAILED) return;
     mprotect(stack, page, PROT_NONE);
     pthread_attr_t attributes;
