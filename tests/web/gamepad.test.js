@@ -132,10 +132,16 @@ for (const kind of kinds) test(`${kind}: a game by a pad alone`, { timeout: 600_
         assert.ok(Number(await page.value("#txtScore")) > 0);
 
         // Unplugged while it holds left: the ship stops, and no frame is asked for after.
+        // Pressed afresh each time: a crash resets the field, which forgets a key held through it,
+        // and a game lost on the way is started again.
         await until("the ship going left", async () => {
             const now = await state(page);
+            if (now.GameoverFlag) await pressButton(page, kStart);
             if (now.CrushFlag || now.GameoverFlag) return false;
+            await setAxes(page, 0, 0);
+            await new Promise((resolve) => setTimeout(resolve, 50));
             await setAxes(page, -1, 0);
+            await new Promise((resolve) => setTimeout(resolve, 50));
             return (await state(page)).ShipDX === -200;
         });
         await page.evaluate(() => window.padEvent("gamepaddisconnected"));
