@@ -163,10 +163,7 @@ std::size_t PlayFieldPainter::deviceLayers(const ZeltorForm& form, qreal ratio,
     const AtRatio& at = atRatio(ratio, form.lblGameover.Visible, form.lblGameover.Caption);
     std::size_t shown = 0;
     for (const PlayFieldLayer& layer : playFieldLayers(form)) {
-        if (!layer.visible) continue;
-        const QImage& picture = layer.picture ? at.pictures.*layer.picture : at.notice;
-        layers[shown++] = {QRect(onDevice(layer.place.topLeft(), at.ratio), picture.size()),
-                           &picture};
+        if (layer.visible) layers[shown++] = placed(layer, at);
     }
     return shown;
 }
@@ -194,10 +191,15 @@ void PlayFieldPainter::paintArea(QPainter& painter, const PlayFieldLayers& layer
     // background is transparent.
     for (const PlayFieldLayer& layer : layers) {
         if (!layer.visible) continue;
-        const QImage& picture = layer.picture ? at.pictures.*layer.picture : at.notice;
-        const QRect place(onDevice(layer.place.topLeft(), at.ratio), picture.size());
-        if (place.intersects(area)) painter.drawImage(place.topLeft(), picture);
+        const auto [place, picture] = placed(layer, at);
+        if (place.intersects(area)) painter.drawImage(place.topLeft(), *picture);
     }
+}
+
+PlayFieldPainter::DeviceLayer PlayFieldPainter::placed(const PlayFieldLayer& layer,
+                                                       const AtRatio& at) {
+    const QImage& picture = layer.picture ? at.pictures.*layer.picture : at.notice;
+    return {QRect(onDevice(layer.place.topLeft(), at.ratio), picture.size()), &picture};
 }
 
 std::vector<PlayFieldPainter::Star>::const_iterator PlayFieldPainter::firstStar(const AtRatio& at,
@@ -227,8 +229,8 @@ void PlayFieldPainter::composeArea(std::uint32_t* pixels, const QRect& area,
         fill(star->place, star->colour);
     for (const PlayFieldLayer& layer : layers) {
         if (!layer.visible) continue;
-        const QImage& picture = layer.picture ? at.pictures.*layer.picture : at.notice;
-        const QRect place(onDevice(layer.place.topLeft(), at.ratio), picture.size());
+        const auto [place, shown] = placed(layer, at);
+        const QImage& picture = *shown;
         const QRect part = place.intersected(clipped);
         if (part.isEmpty()) continue;
         const bool opaque = picture.format() == QImage::Format_RGB32;

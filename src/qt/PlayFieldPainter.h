@@ -97,7 +97,9 @@ private:
                           const AtRatio& at, QRgb sky);
     static void composeArea(std::uint32_t* pixels, const QRect& area, const PlayFieldLayers& layers,
                             const QRect& clipped, const AtRatio& at, QRgb sky);
-    // The stars that can reach rows `top` to `bottom`, from the first by its top row.
+    // A layer's picture at `at`'s ratio and its place in device pixels.
+    static DeviceLayer placed(const PlayFieldLayer& layer, const AtRatio& at);
+    // The first star, by its top row, that can reach row `top` or a row below it.
     static std::vector<Star>::const_iterator firstStar(const AtRatio& at, int top);
 
     // The sprites' pictures; the starfield is kept as its stars alone.
