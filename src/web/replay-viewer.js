@@ -149,32 +149,32 @@
             }
         });
 
+        // Sets an element's property only to a new value; whether it did.
+        function put(element, property, value) {
+            if (element[property] === value) return false;
+            element[property] = value;
+            return true;
+        }
+
         return {
             // After every event: the controls show where the replay stands. Each is written only
             // when it changes, and with no replay shown nothing is read but two numbers: a
             // write of the same value still makes the browser work out the page's style again.
             update() {
                 const shown = page.core._zeltor_replay_shown() === 1;
-                const copyOff = !shown && page.core._zeltor_replaying() === 1;
-                if (copy.disabled !== copyOff) copy.disabled = copyOff;
-                if (bar.hidden === shown) bar.hidden = !shown;
+                put(copy, "disabled", !shown && page.core._zeltor_replaying() === 1);
+                put(bar, "hidden", !shown);
                 if (!shown) {
                     if (status.shown) status = { shown: false };
                     return;
                 }
                 status = read();
-                if (pause.textContent !== (status.paused ? "Resume" : "Pause"))
-                    pause.textContent = status.paused ? "Resume" : "Pause";
-                if (slower.disabled !== status.speed <= -2) slower.disabled = status.speed <= -2;
-                if (faster.disabled !== status.speed >= 4) faster.disabled = status.speed >= 4;
-                const max = String(Math.floor(status.length / 1000));
-                if (seek.max !== max) seek.max = max;
-                const reached = String(Math.floor(status.reached / 1000));
-                if (!dragging && seek.value !== reached) seek.value = reached;
-                if (where.textContent !== status.text) {
-                    where.textContent = status.text;
-                    seek.setAttribute("aria-valuetext", status.text);
-                }
+                put(pause, "textContent", status.paused ? "Resume" : "Pause");
+                put(slower, "disabled", status.speed <= -2);
+                put(faster, "disabled", status.speed >= 4);
+                put(seek, "max", String(Math.floor(status.length / 1000)));
+                if (!dragging) put(seek, "value", String(Math.floor(status.reached / 1000)));
+                if (put(where, "textContent", status.text)) seek.setAttribute("aria-valuetext", status.text);
             },
             // Opens the link the page was opened with, if any.
             async open() {
