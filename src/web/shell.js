@@ -1,18 +1,21 @@
 // The page around Zeltor's window: starts the game's core while the page loads its files (in
-// index.html, run in their order once the page is parsed) and says in words which one failed, shows the page's own controls once the game is ready, scales the whole
-// window to fit the screen, gives the keyboard back to the game after any page control, and
-// keeps a copy of the page for offline play when it is served over http(s). The window itself
-// is zeltor.js's; this file knows nothing of the game.
+// index.html, run in their order once the page is parsed) and says in words which one failed,
+// shows the page's own controls once the game is ready, scales the whole window to fit the
+// screen, gives the keyboard back to the game after any page control, and keeps a copy of the
+// page for offline play when it is served over http(s). The window itself is zeltor.js's; this
+// file knows nothing of the game.
 "use strict";
 
 (() => {
     const root = document.documentElement;
     const fromDisk = location.protocol === "file:";
-    // In the order index.html runs them: the core, then the touch controls and gamepads, before
-    // the window that uses them. From disk the core's WebAssembly comes as a script too, since the
-    // browser fetches nothing else there.
-    const kFiles = ["zeltor-core.js", ...(fromDisk ? ["zeltor-core.wasm.js"] : []), "touch.js", "gamepad.js",
-        "replay-viewer.js", "zeltor.js"];
+    // The name of the page's own file that `source` (a script's address) is, if it is one: a
+    // script of the page's folder.
+    function pageFile(source) {
+        if (!source) return null;
+        const url = new URL(source, location.href);
+        return url.href.startsWith(new URL(".", location.href).href) ? url.pathname.split("/").pop() : null;
+    }
 
     let failed = false;
     let game = null; // what zeltor.js hands over once the game is ready
@@ -43,7 +46,7 @@
     window.addEventListener("error", (e) => {
         if (failed || root.dataset.ready === "true") return;
         const source = e.target instanceof HTMLScriptElement ? e.target.src : e.filename;
-        const file = kFiles.find((name) => source && new URL(source, location.href).pathname.endsWith("/" + name));
+        const file = pageFile(source);
         if (file) fail(damaged(file));
     }, true);
     // After a failure, what the half-loaded scripts still reject is not the player's concern.
