@@ -9,11 +9,7 @@
 set -u
 zeltor=$1
 sim=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work/runtime"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-mkdir -m 700 "$work/runtime"
+source "$(dirname "$0")/no_display.sh"
 failed=0
 
 # refused NAME SCRIPT (printf escapes) "N: WHAT": both programs refuse NAME.zsim with

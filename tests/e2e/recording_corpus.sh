@@ -11,11 +11,7 @@ sim=$2
 folder=$3
 wasm=$4
 [ -f "$wasm" ] || { echo "no $wasm: make web builds it"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR="$work/runtime"
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-mkdir -m 700 "$work/runtime"
+source "$(dirname "$0")/no_display.sh"
 failed=0
 fail() {
     echo "FAIL: $*"
