@@ -112,6 +112,16 @@ async function firefoxTouch(page) {
     };
 }
 
+// The page's errors, console errors, requests and failed requests into `seen`: Playwright and
+// puppeteer name these events and their parts alike.
+function watch(page, seen) {
+    page.on("pageerror", (error) => seen.errors.push(error.message));
+    page.on("console", (message) => message.type() === "error" && seen.errors.push(message.text()));
+    page.on("request", (request) => seen.requests.push(request.url()));
+    page.on("requestfailed", (request) => seen.failed.push(request.url()));
+    page.on("response", (response) => response.status() >= 400 && seen.failed.push(response.url()));
+}
+
 // A fresh browser with one page of `viewport` at `ratio`, as a phone with `mobile` (Chromium's
 // emulation of one: touch, and the page's viewport meta; Firefox's closest, kFirefoxPhone); `init` (a function, or a list of them run
 // in order) runs before every document.
@@ -127,11 +137,7 @@ async function openPage(kind, { viewport = { width: 800, height: 600 }, ratio = 
         browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: kChromiumFlags });
         const context = await browser.newContext({ viewport, deviceScaleFactor: ratio, isMobile: mobile, hasTouch: mobile });
         page = await context.newPage();
-        page.on("pageerror", (error) => seen.errors.push(error.message));
-        page.on("console", (message) => message.type() === "error" && seen.errors.push(message.text()));
-        page.on("request", (request) => seen.requests.push(request.url()));
-        page.on("requestfailed", (request) => seen.failed.push(request.url()));
-        page.on("response", (response) => response.status() >= 400 && seen.failed.push(response.url()));
+        watch(page, seen);
         for (const script of inits) await page.addInitScript(script);
         driver = {
             touch: async () => chromiumTouch(await context.newCDPSession(page)),
@@ -146,11 +152,7 @@ async function openPage(kind, { viewport = { width: 800, height: 600 }, ratio = 
             userDataDir: profile, extraPrefsFirefox: { ...kFirefoxPrefs, ...(mobile ? kFirefoxPhone : kFirefoxDesktop) } });
         page = await browser.newPage();
         await page.setViewport({ ...viewport, deviceScaleFactor: ratio, isMobile: mobile, hasTouch: mobile });
-        page.on("pageerror", (error) => seen.errors.push(error.message));
-        page.on("console", (message) => message.type() === "error" && seen.errors.push(message.text()));
-        page.on("request", (request) => seen.requests.push(request.url()));
-        page.on("requestfailed", (request) => seen.failed.push(request.url()));
-        page.on("response", (response) => response.status() >= 400 && seen.failed.push(response.url()));
+        watch(page, seen);
         for (const script of inits) await page.evaluateOnNewDocument(script);
         driver = {
             touch: () => firefoxTouch(page),
