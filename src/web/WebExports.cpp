@@ -14,7 +14,7 @@
 #include "script/ScriptError.h"
 #include "script/Session.h"
 #include "script/StateCheck.h"
-#include "web/WebPictures.h"
+#include "web/DesignJson.h"
 
 #include <emscripten/emscripten.h>
 
@@ -93,222 +93,15 @@ Session& fresh(std::uint64_t seed) {
     return *session;
 }
 
-const char* kindName(zeltor::design::Kind kind) {
-    using zeltor::design::Kind;
-    switch (kind) {
-    case Kind::PictureBox:
-        return "picture";
-    case Kind::Label:
-        return "label";
-    case Kind::TextBox:
-        return "text";
-    case Kind::Button:
-        return "button";
-    case Kind::Notice:
-        return "notice";
-    }
-    return "";
-}
-
-const char* fontName(zeltor::design::Font font) {
-    using zeltor::design::Font;
-    switch (font) {
-    case Font::None:
-        return "";
-    case Font::Window:
-        return "window";
-    case Font::Score:
-        return "score";
-    case Font::Notice:
-        return "notice";
-    }
-    return "";
-}
-
-void pixels(zeltor::script::JsonWriter& json, const zeltor::design::Place& place) {
-    for (const auto& [key, twips] :
-         {std::pair{"left", place.left}, std::pair{"top", place.top},
-          std::pair{"width", place.width}, std::pair{"height", place.height}}) {
-        json.key(key);
-        json.number(twips / zeltor::kTwipsPerPixel);
-    }
-}
-
-void control(zeltor::script::JsonWriter& json, const zeltor::design::Control& stored) {
-    json.beginObject();
-    json.key("name");
-    json.string(stored.name);
-    json.key("kind");
-    json.string(kindName(stored.kind));
-    pixels(json, stored.place);
-    json.key("tabIndex");
-    json.number(stored.tabIndex);
-    json.key("focus");
-    json.boolean(zeltor::design::takesFocus(stored.kind));
-    json.key("layer");
-    json.number(zeltor::design::windowLayer(stored.kind));
-    json.key("text");
-    json.string(stored.text);
-    json.key("font");
-    json.string(fontName(stored.font));
-    if (stored.buddy) {
-        json.key("buddy");
-        json.string(stored.buddy);
-    }
-    json.endObject();
-}
-
-void font(zeltor::script::JsonWriter& json, int points, int weight) {
-    json.beginObject();
-    json.key("points");
-    json.number(points);
-    json.key("weight");
-    json.number(weight);
-    json.endObject();
-}
-
-void keyTable(zeltor::script::JsonWriter& json,
-              const std::vector<std::pair<std::string, std::int16_t>>& keys) {
-    json.beginObject();
-    for (const auto& [name, code] : keys) {
-        json.key(name);
-        json.number(code);
-    }
-    json.endObject();
-}
-
-// The window's text boxes in their stored order, as zeltor_text numbers them.
-const std::vector<const zeltor::design::Control*>& textBoxes() {
-    static const std::vector<const zeltor::design::Control*> boxes = [] {
-        std::vector<const zeltor::design::Control*> stored;
-        for (const zeltor::design::Control* control : zeltor::design::kWindowControls)
-            if (control->kind == zeltor::design::Kind::TextBox) stored.push_back(control);
-        return stored;
-    }();
-    return boxes;
-}
-
 const std::string& boxText(std::size_t box) {
     static const std::string none;
-    return session ? session->form().textBoxNamed(textBoxes().at(box)->name)->Text : none;
+    return session ? session->form().textBoxNamed(zeltor::web::textBoxes().at(box)->name)->Text
+                   : none;
 }
 
 } // namespace
 
 extern "C" {
-
-// The window's stored description, in pixels, for the page to build its window from: the client
-// area and caption; the controls with their kinds, places, tab indexes, texts and fonts; the play
-// field's border and its layers back to front, each with its picture (zeltor_picture) or, for
-// the notice, its caption; the fonts with the faces that stand in for the stored one and the
-// notice's cut of the font's coverage; the text boxes as zeltor_text numbers them; and the key
-// table: a symbol's code first (by KeyboardEvent.key), else the key's place's
-// (KeyboardEvent.code), with the keys that steer and fire.
-EMSCRIPTEN_KEEPALIVE const char* zeltor_design() {
-    namespace design = zeltor::design;
-    zeltor::script::JsonWriter json;
-    json.beginObject();
-    json.key("caption");
-    json.string(design::kCaption);
-    json.key("width");
-    json.number(design::kClientWidth / zeltor::kTwipsPerPixel);
-    json.key("height");
-    json.number(design::kClientHeight / zeltor::kTwipsPerPixel);
-    json.key("border");
-    json.number(design::kPicture1BorderPixels);
-    json.key("fonts");
-    json.beginObject();
-    json.key("families");
-    json.beginArray();
-    for (const char* family : design::kFontFamilies)
-        json.string(family);
-    json.endArray();
-    json.key("score");
-    font(json, design::kScoreFontPoints, design::kScoreFontWeight);
-    json.key("notice");
-    font(json, design::kNoticeFontPoints, design::kNoticeFontWeight);
-    json.key("noticeInkAlpha");
-    json.number(design::kNoticeInkAlpha);
-    json.endObject();
-    json.key("controls");
-    json.beginArray();
-    for (const design::Control* stored : design::kWindowControls)
-        control(json, *stored);
-    control(json, design::lblGameover);
-    json.endArray();
-    json.key("boxes");
-    json.beginArray();
-    for (const design::Control* box : textBoxes())
-        json.string(box->name);
-    json.endArray();
-    json.key("pictures");
-    json.beginArray();
-    for (const char* name : design::kPictureNames)
-        json.string(name);
-    json.endArray();
-    json.key("layers");
-    json.beginArray();
-    zeltor::RandomSource random;
-    zeltor::TimerService serving;
-    const zeltor::frmZeltor form(serving, random);
-    for (std::size_t i = 0; i < design::kPlayFieldLayers.size(); ++i) {
-        const design::Layer& layer = design::kPlayFieldLayers[i];
-        json.beginObject();
-        json.key("name");
-        json.string(layer.name);
-        if (!layer.picture) {
-            pixels(json, design::lblGameover.place);
-        } else {
-            const zeltor::Image& image = *form.layerImage(i);
-            json.key("picture");
-            json.string(design::pictureName(*layer.picture));
-            json.key("width");
-            json.number(image.Width() / zeltor::kTwipsPerPixel);
-            json.key("height");
-            json.number(image.Height() / zeltor::kTwipsPerPixel);
-        }
-        json.endObject();
-    }
-    json.endArray();
-    json.key("keys");
-    json.beginObject();
-    json.key("letters");
-    keyTable(json, zeltor::keys::pageLetters());
-    json.key("places");
-    keyTable(json, zeltor::keys::pagePlaces());
-    json.key("game");
-    json.beginArray();
-    for (const std::int16_t code : {zeltor::vbKeySpace, zeltor::vbKeyLeft, zeltor::vbKeyUp,
-                                    zeltor::vbKeyRight, zeltor::vbKeyDown})
-        json.number(code);
-    json.endArray();
-    json.key("space");
-    json.number(zeltor::vbKeySpace);
-    // The keys the touch controls and gamepads give.
-    json.key("named");
-    json.beginObject();
-    for (const auto& [name, code] :
-         {std::pair{"left", zeltor::vbKeyLeft}, std::pair{"up", zeltor::vbKeyUp},
-          std::pair{"right", zeltor::vbKeyRight}, std::pair{"down", zeltor::vbKeyDown},
-          std::pair{"space", zeltor::vbKeySpace}, std::pair{"s", zeltor::vbKeyS}}) {
-        json.key(name);
-        json.number(code);
-    }
-    json.endObject();
-    json.endObject();
-    json.endObject();
-    return give(json.text());
-}
-
-// Where the stored picture `index` (of the design's "pictures") lies in the core's memory, and
-// its size in bytes: a Windows bitmap file.
-EMSCRIPTEN_KEEPALIVE const unsigned char* zeltor_picture(int index) {
-    return zeltor::web::kPictureFiles.at(static_cast<std::size_t>(index)).data();
-}
-
-EMSCRIPTEN_KEEPALIVE int zeltor_picture_size(int index) {
-    return static_cast<int>(zeltor::web::kPictureFiles.at(static_cast<std::size_t>(index)).size());
-}
 
 // A new run for the player, its random source seeded with the two halves of `seed`, recorded
 // from its start.
@@ -489,7 +282,7 @@ EMSCRIPTEN_KEEPALIVE const char* zeltor_text(int box) {
 // Which of the design's "boxes" have a text other than at the last call, one bit each (box 0
 // the lowest): the page reads only those after an event, and none at most alarms.
 EMSCRIPTEN_KEEPALIVE int zeltor_texts_changed() {
-    toldTexts.resize(textBoxes().size());
+    toldTexts.resize(zeltor::web::textBoxes().size());
     int changed = 0;
     for (std::size_t box = 0; box < toldTexts.size(); ++box) {
         const std::string& now = boxText(box);

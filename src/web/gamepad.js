@@ -88,6 +88,8 @@
         }
         addEventListener("keydown", otherInput, true);
         addEventListener("pointerdown", otherInput, true);
-        listen(true);
+        // The page listens once its first frame is drawn: a listener starts the browser's pad
+        // service, which would hold that frame back by a few milliseconds.
+        requestAnimationFrame(() => setTimeout(() => rest || listen(true)));
     });
 })();

@@ -1,17 +1,23 @@
 // node make-sw.js PAGE-FOLDER: writes PAGE-FOLDER/sw.js, the service worker that keeps the page's
 // files for offline play, in a cache named by a hash of their contents: a new build has a new
 // name, so the browser installs it on the next visit and drops the old cache. Every file of the
-// folder is kept but the worker itself and zeltor-core.wasm.js, which only a page opened from
-// disk reads (and a worker never runs there). sw.js is rewritten only when it changes.
+// folder and of its folders is kept but the worker itself and the copies that only a page opened
+// from disk reads (zeltor-core.wasm.js, zeltor-pictures.bmp.js: a worker never runs there).
+// sw.js is rewritten only when it changes.
 "use strict";
 const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
 
 const folder = process.argv[2];
-const files = fs.readdirSync(folder)
-    .filter((name) => name !== "sw.js" && !name.endsWith(".wasm.js") && fs.statSync(path.join(folder, name)).isFile())
-    .sort();
+// The folder's files by their addresses within it, "pictures/ship.bmp" for one in a folder.
+function filesOf(at) {
+    return fs.readdirSync(path.join(folder, at), { withFileTypes: true }).flatMap((entry) => {
+        const address = at ? `${at}/${entry.name}` : entry.name;
+        return entry.isDirectory() ? filesOf(address) : entry.isFile() ? [address] : [];
+    });
+}
+const files = filesOf("").filter((name) => name !== "sw.js" && !/\.(wasm|bmp)\.js$/.test(name)).sort();
 const hash = crypto.createHash("sha256");
 for (const name of files) hash.update(name + "\0").update(fs.readFileSync(path.join(folder, name)));
 const cache = "zeltor-" + hash.digest("hex").slice(0, 16);

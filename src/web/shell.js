@@ -1,5 +1,6 @@
-// The page around Zeltor's window: starts the game's core while the page loads its files (in
-// index.html, run in their order once the page is parsed) and says in words which one failed,
+// The page around Zeltor's window: starts the game's core and decodes the pictures the page
+// names while the page loads its files (in index.html, run in their order once the page is
+// parsed) and says in words which one failed,
 // shows the page's own controls once the game is ready, scales the whole window to fit the
 // screen, gives the keyboard back to the game after any page control, and keeps a copy of the
 // page for offline play when it is served over http(s). The window itself is zeltor.js's; this
@@ -49,24 +50,73 @@
         const file = pageFile(source);
         if (file) fail(damaged(file));
     }, true);
+    // The page's scripts that run after this one, once the page is parsed: a browser may tell of
+    // one that did not arrive before this file runs (Firefox does), so each one's run is watched
+    // as well. A script that has not run by the time a later one runs, or by the end of them
+    // all, did not arrive.
+    const pageScripts = Array.from(document.querySelectorAll("script[defer][src]"));
+    const ran = new Set();
+    for (const script of pageScripts) script.addEventListener("load", () => ran.add(script));
+    function checkScripts(upTo) {
+        for (const script of pageScripts) {
+            if (failed || script === upTo) return;
+            if (!ran.has(script)) fail(damaged(pageFile(script.src)));
+        }
+    }
+    document.addEventListener("DOMContentLoaded", () => checkScripts(null));
     // After a failure, what the half-loaded scripts still reject is not the player's concern.
     window.addEventListener("unhandledrejection", (e) => {
         if (failed) e.preventDefault();
     });
 
-    // From disk, the core's WebAssembly as a script, which the page waits for before it starts
-    // the core; it arrives with the page's own scripts, in any order with them.
-    let coreScript = null;
-    function loadCoreScript() {
-        if (!fromDisk) return;
+    // From disk, a script of the page's that a page opened from disk reads in place of files the
+    // browser would not fetch there; it arrives with the page's own scripts, in any order with
+    // them. Missing or damaged, it leaves nothing behind, which its reader reports.
+    function diskScript(source) {
         const script = document.createElement("script");
-        script.src = "zeltor-core.wasm.js";
-        // Missing or damaged, it leaves no bytes behind, which startCore reports.
-        coreScript = new Promise((resolve) => {
+        script.src = source;
+        const loaded = new Promise((resolve) => {
             script.addEventListener("load", resolve);
             script.addEventListener("error", resolve);
         });
         document.head.append(script);
+        return loaded;
+    }
+    // The core's WebAssembly as a script, which the page waits for before it starts the core.
+    const coreScript = fromDisk ? diskScript("zeltor-core.wasm.js") : null;
+
+    // ---- The pictures, which the page names (data-pictures on its root) so that they are asked
+    // for and decoded while the core arrives: over http(s) the browser fetches and decodes their
+    // files; from disk a script holds their bytes (a picture from a file beside a page opened
+    // from disk would taint every canvas it is drawn on), which the browser decodes.
+
+    const kDiskPictures = "zeltor-pictures.bmp.js";
+    let diskPictures = null;
+    function loadPicture(address) {
+        if (!fromDisk) {
+            const image = new Image();
+            image.src = address;
+            return image.decode().then(() => image, () => Promise.reject(new Error(damaged(address))));
+        }
+        diskPictures = diskPictures || diskScript(kDiskPictures);
+        return diskPictures.then(() => {
+            const coded = window.zeltorPictureFiles && window.zeltorPictureFiles[address];
+            if (typeof coded !== "string") throw new Error(damaged(kDiskPictures));
+            const bytes = Uint8Array.from(atob(coded), (c) => c.charCodeAt(0));
+            return createImageBitmap(new Blob([bytes], { type: "image/bmp" }),
+                { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+        }).catch(() => Promise.reject(new Error(damaged(kDiskPictures))));
+    }
+    const pictures = new Map();
+    // The picture at `address` (of the page's folder), decoded: a promise of something a canvas
+    // draws.
+    function picture(address) {
+        if (!pictures.has(address)) {
+            const decoded = loadPicture(address);
+            decoded.catch(() => {});
+            pictures.set(address, decoded);
+        }
+        return pictures.get(address);
     }
 
     // Over http(s) the core's WebAssembly is fetched and compiled while the scripts arrive.
@@ -211,7 +261,13 @@
     window.zeltorShell = {
         // zeltor.js starts the core through here, then reports the game ready or failed.
         startCore,
+        picture,
         fail: (error) => fail(error && error.message ? error.message : String(error)),
+        // Whether a file before the script that asks failed, which the page says already.
+        failed: () => {
+            checkScripts(document.currentScript);
+            return failed;
+        },
         // `handle`: focus() gives the game the keys, first() is the window's first control.
         ready(handle) {
             if (failed) return;
@@ -232,12 +288,15 @@
     }
     // The core is asked for at once; the page's controls are wired once the page is there.
     compileCore();
-    loadCoreScript();
+    for (const address of (root.dataset.pictures || "").split(" ").filter(Boolean)) picture(address);
     const begin = () => {
         wireControls();
         window.addEventListener("resize", fit);
-        keepOffline();
     };
     if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", begin);
     else begin();
+    // The offline copy once the page has loaded, so that its files are not fetched twice over
+    // while the game starts.
+    if (document.readyState === "complete") keepOffline();
+    else window.addEventListener("load", keepOffline);
 })();

@@ -6,10 +6,10 @@
 
 (() => {
     let core = null;
-    // The window's stored description, from the core: its controls, the play field's layers,
-    // the fonts and the key table (zeltor_design in WebExports.cpp).
+    // The window's stored description, written into the page when it is built (designJson in
+    // DesignJson.cpp): its controls, the play field's layers, the fonts and the key table.
     let design = null;
-    // The pictures by their stored names, decoded by the browser from the core's bitmaps.
+    // The pictures by their stored names, decoded by the browser from their bitmap files.
     const pictures = {};
     // The keys that steer and fire: they never scroll the page or move the focus, and the
     // browser's own press of a focused button is held back (the page presses it itself).
@@ -72,15 +72,11 @@
         return `${stored.weight} ${size} ${families}, sans-serif`;
     }
 
-    // Each picture as the browser decodes the core's bitmap file, pixel for pixel.
+    // Each picture as the browser decodes its bitmap file, pictures/NAME.bmp, pixel for pixel:
+    // the page's loader asked for them while the core arrived.
     function decodePictures() {
-        return Promise.all(design.pictures.map((name, index) => {
-            const at = core._zeltor_picture(index);
-            const bytes = core.HEAPU8.slice(at, at + core._zeltor_picture_size(index));
-            return createImageBitmap(new Blob([bytes], { type: "image/bmp" }),
-                { colorSpaceConversion: "none", premultiplyAlpha: "none" })
-                .then((picture) => { pictures[name] = picture; });
-        }));
+        return Promise.all(design.pictures.map((name) => window.zeltorShell.picture(`pictures/${name}.bmp`)
+            .then((picture) => { pictures[name] = picture; })));
     }
 
     function buildForm() {
@@ -455,6 +451,7 @@
         shown = null;
         ended.hidden = true;
         form.hidden = false;
+        form.style.visibility = "";
         for (const name of design.boxes) controls[name].value = "";
         // A replay records nothing of its own to download.
         document.getElementById("download").disabled = core._zeltor_replaying() === 1;
@@ -660,14 +657,27 @@
         heapBytes: () => core.HEAPU8.length,
     };
 
+    // The window is built and laid out, unseen, while the core arrives and the pictures are
+    // decoded: only its frames need them. A page whose description is missing or damaged says
+    // so; after a file that failed before this one, the page shows only what failed.
+    if (window.zeltorShell.failed()) return;
+    try {
+        design = JSON.parse(document.documentElement.dataset.design);
+    } catch {
+        window.zeltorShell.fail(new Error("Zeltor could not load: the file index.html is damaged."));
+        return;
+    }
+    document.title = design.caption;
+    const decoded = decodePictures();
+    decoded.catch(() => {}); // said when the core has started
+    buildForm();
+    form.style.visibility = "hidden";
+    form.hidden = false;
+    window.zeltorShell.fit();
+
     // The core through the page's loader, which says in words what failed if anything does.
     window.zeltorShell.startCore().then((loaded) => {
         core = loaded;
-        design = JSON.parse(text(core._zeltor_design()));
-        document.title = design.caption;
-        // The browser decodes the pictures while the window is built: only its frames need them.
-        const decoded = decodePictures();
-        buildForm();
         viewer = window.zeltorReplayViewer({
             core, now, raise, replay, say, text, replayed: () => replayedBytes,
             form, recordingBar: document.getElementById("recording"),

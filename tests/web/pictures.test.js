@@ -1,14 +1,14 @@
-// The page draws every picture with the stored bitmap's pixels: the core's run-length encoded
-// copies, decoded by the browser, give each pixel its palette colour at its place (a row
-// read the wrong way up, a run one pixel short or a palette entry's bytes swapped all show). In
-// Chromium and in Firefox ESR.
+// The page draws every picture with the stored bitmap's pixels: the run-length encoded copies,
+// decoded by the browser from their files over http and from their disk copy's bytes from disk,
+// give each pixel its palette colour at its place (a row read the wrong way up, a run one pixel
+// short or a palette entry's bytes swapped all show). In Chromium and in Firefox ESR.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
 const { kinds, openPage } = require("./browsers.js");
-const { pageFolder, until } = require("./page.js");
+const { pageFolder, serve, until } = require("./page.js");
 
 const kAssets = path.join(__dirname, "../../assets");
 
@@ -50,9 +50,11 @@ function drawnPixels() {
 }
 
 for (const kind of kinds) test(`${kind}: every picture has the stored bitmap's pixels`, { timeout: 300_000 }, async () => {
+    const server = await serve();
+    for (const url of [server.url, "file://" + path.join(pageFolder, "index.html")]) {
     const handle = await openPage(kind);
     try {
-        await handle.goto("file://" + path.join(pageFolder, "index.html"));
+        await handle.goto(url);
         await until("the page", () => handle.evaluate(() => document.documentElement.dataset.ready === "true"));
         const drawn = await handle.evaluate(drawnPixels);
         const names = Object.keys(drawn);
@@ -70,10 +72,12 @@ for (const kind of kinds) test(`${kind}: every picture has the stored bitmap's p
                 wrong.push(`(${at % width}, ${Math.floor(at / width)}): ${[...rgba.subarray(i, i + 4)]} ` +
                     `for ${[...stored.rgba.subarray(i, i + 4)]}`);
             }
-            assert.deepEqual(wrong, [], `${name}'s pixels`);
+            assert.deepEqual(wrong, [], `${name}'s pixels from ${url}`);
         }
         assert.deepEqual(handle.seen.errors, []);
     } finally {
         await handle.close();
     }
+    }
+    server.close();
 });

@@ -73,6 +73,9 @@ test(`${kind}: a failed load says which file failed, and no control shows`, { ti
         { what: "gamepad.js corrupt", override: { "gamepad.js": truncated("gamepad.js") }, says: /gamepad\.js is missing or damaged/ },
         { what: "zeltor.js missing", override: { "zeltor.js": null }, says: /zeltor\.js is missing or damaged/ },
         { what: "zeltor.js corrupt", override: { "zeltor.js": truncated("zeltor.js") }, says: /zeltor\.js is missing or damaged/ },
+        { what: "a picture missing", override: { "ship.bmp": null }, says: /pictures\/ship\.bmp is missing or damaged/ },
+        { what: "a picture corrupt", override: { "starfield.bmp": Buffer.from("not a bitmap") },
+            says: /pictures\/starfield\.bmp is missing or damaged/ },
         { what: "no WebAssembly", init: () => delete window.WebAssembly, says: /needs WebAssembly/ },
         { what: "a host policy of default-src 'self'", headers: { "Content-Security-Policy": "default-src 'self'" }, says: /does not allow WebAssembly/ },
     ];
@@ -101,18 +104,20 @@ test(`${kind}: a failed load says which file failed, and no control shows`, { ti
             server.close();
         }
     }
-    // From disk, a missing copy of the core's bytes names its file too.
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zeltor-page-"));
-    fs.cpSync(pageFolder, folder, { recursive: true });
-    fs.rmSync(path.join(folder, "zeltor-core.wasm.js"));
-    const page = await openPage(kind);
-    try {
-        await page.goto("file://" + path.join(folder, "index.html"));
-        await until("the failure from disk", () => page.visible("#failure"), 30);
-        assert.match(await page.text("#failure"), /zeltor-core\.wasm\.js is missing or damaged/);
-    } finally {
-        await page.close();
-        fs.rmSync(folder, { recursive: true, force: true });
+    // From disk, a missing copy of the core's bytes or of the pictures' names its file too.
+    for (const file of ["zeltor-core.wasm.js", "zeltor-pictures.bmp.js"]) {
+        const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zeltor-page-"));
+        fs.cpSync(pageFolder, folder, { recursive: true });
+        fs.rmSync(path.join(folder, file));
+        const page = await openPage(kind);
+        try {
+            await page.goto("file://" + path.join(folder, "index.html"));
+            await until(`the failure from disk without ${file}`, () => page.visible("#failure"), 30);
+            assert.match(await page.text("#failure"), new RegExp(`${file.replace(/\./g, "\\.")} is missing or damaged`));
+        } finally {
+            await page.close();
+            fs.rmSync(folder, { recursive: true, force: true });
+        }
     }
 });
 
