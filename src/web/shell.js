@@ -161,7 +161,7 @@
         // A file before zeltor.js failed: the window is not built at all.
         if (failed) return Promise.reject(new Error("a file of the page failed"));
         if (typeof window.createZeltorCore !== "function")
-            return Promise.reject(new Error(damaged("zeltor-core.js")));
+            return Promise.reject(new Error(damaged("zeltor.js")));
         return coreOptions().then((options) => {
             const core = fromDisk ? "zeltor-core.wasm.js" : "zeltor-core.wasm";
             const failure = new Promise((resolve, reject) => (coreFailed = reject));

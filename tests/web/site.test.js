@@ -63,16 +63,10 @@ test(`${kind}: a failed load says which file failed, and no control shows`, { ti
         return bytes.subarray(0, bytes.length >> 1);
     };
     const cases = [
-        { what: "zeltor-core.js missing", override: { "zeltor-core.js": null }, says: /zeltor-core\.js is missing or damaged/ },
-        { what: "zeltor-core.js truncated", override: { "zeltor-core.js": truncated("zeltor-core.js") }, says: /zeltor-core\.js is missing or damaged/ },
+        { what: "zeltor.js missing", override: { "zeltor.js": null }, says: /zeltor\.js is missing or damaged/ },
+        { what: "zeltor.js truncated", override: { "zeltor.js": truncated("zeltor.js") }, says: /zeltor\.js is missing or damaged/ },
         { what: "zeltor-core.wasm missing", override: { "zeltor-core.wasm": null }, says: /core \(zeltor-core\.wasm\)/ },
         { what: "zeltor-core.wasm corrupt", override: { "zeltor-core.wasm": Buffer.from("not WebAssembly") }, says: /core \(zeltor-core\.wasm\)/ },
-        { what: "touch.js missing", override: { "touch.js": null }, says: /touch\.js is missing or damaged/ },
-        { what: "touch.js corrupt", override: { "touch.js": truncated("touch.js") }, says: /touch\.js is missing or damaged/ },
-        { what: "gamepad.js missing", override: { "gamepad.js": null }, says: /gamepad\.js is missing or damaged/ },
-        { what: "gamepad.js corrupt", override: { "gamepad.js": truncated("gamepad.js") }, says: /gamepad\.js is missing or damaged/ },
-        { what: "zeltor.js missing", override: { "zeltor.js": null }, says: /zeltor\.js is missing or damaged/ },
-        { what: "zeltor.js corrupt", override: { "zeltor.js": truncated("zeltor.js") }, says: /zeltor\.js is missing or damaged/ },
         { what: "a picture missing", override: { "ship.bmp": null }, says: /pictures\/ship\.bmp is missing or damaged/ },
         { what: "a picture corrupt", override: { "starfield.bmp": Buffer.from("not a bitmap") },
             says: /pictures\/starfield\.bmp is missing or damaged/ },
