@@ -128,9 +128,11 @@
             if (!response.ok) throw new Error(`${url}: ${response.status}`);
             return response;
         });
-        compiled = fetched()
-            .then((response) => WebAssembly.compileStreaming(response))
-            // A host that sends it under another type: compiled from its bytes instead.
+        // The fetch itself goes to the compiler, which takes the bytes as they arrive, even while
+        // the page's scripts keep the page busy.
+        compiled = WebAssembly.compileStreaming(fetch(url, { credentials: "same-origin" }))
+            // A host that sends it under another type: compiled from its bytes instead (and a
+            // file that does not arrive says so).
             .catch((error) => (error instanceof TypeError
                 ? fetched().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes))
                 : Promise.reject(error)));
@@ -276,6 +278,10 @@
             document.getElementById("recording").hidden = false;
             document.getElementById("help").hidden = false;
             fit();
+            // The offline copy once the game is ready and the page loaded, so that its files are
+            // not fetched a second time while the game starts.
+            if (document.readyState === "complete") keepOffline();
+            else window.addEventListener("load", keepOffline);
         },
         fit,
         zoom: () => zoom,
@@ -295,8 +301,4 @@
     };
     if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", begin);
     else begin();
-    // The offline copy once the page has loaded, so that its files are not fetched twice over
-    // while the game starts.
-    if (document.readyState === "complete") keepOffline();
-    else window.addEventListener("load", keepOffline);
 })();
