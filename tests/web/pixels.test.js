@@ -2,6 +2,7 @@
 // store at the device's resolution, every pixel one of the pictures' flat colours, and nothing of
 // the ship left behind where it was while it moves; at a real scale factor of Chromium's, and at
 // a ratio emulated in Chromium and in Firefox ESR (which left the backing store at CSS pixels).
+// And at every ratio from 1 to 3, emulated in Chromium, sharp from its first frame.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -85,6 +86,48 @@ for (const how of kWays) for (const ratio of [1.25, 1.5]) test(`${how}: sharp an
             }
             return lefts.size >= 4;
         }, 120);
+    } finally {
+        await close();
+    }
+});
+
+// Every device pixel ratio from 1 to 3 in steps of 0.01, and the thirds between, emulated in one
+// Chromium page: at each the backing store follows the ratio and every pixel of the frame is one
+// of the pictures' flat colours (a picture scaled with smoothing, or a place rounded apart from
+// its size, shows as a blended pixel).
+function flatFrame(palette) {
+    const canvas = document.getElementById("Picture1");
+    const flat = new Set(palette.map((c) => c.split(",").reduce((v, x) => v * 256 + Number(x), 0)));
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let blended = 0;
+    for (let i = 0; i < data.length; i += 4)
+        if (!flat.has((data[i] * 256 + data[i + 1]) * 256 + data[i + 2])) ++blended;
+    return { width: canvas.width, height: canvas.height, blended };
+}
+
+if (kinds.includes("chromium")) test("chromium: sharp at every ratio from 1 to 3", { timeout: 600_000 }, async () => {
+    const { page, close } = await atRatio("chromium, emulated", 1);
+    try {
+        const cdp = await page.context().newCDPSession(page);
+        const ratios = Array.from({ length: 201 }, (_, i) => (100 + i) / 100).concat([4 / 3, 5 / 3, 7 / 3]);
+        const wrong = [];
+        for (const ratio of ratios) {
+            await cdp.send("Emulation.setDeviceMetricsOverride",
+                { width: 800, height: 600, deviceScaleFactor: ratio, mobile: false });
+            // An emulated ratio that changes under a page tells it nothing (no media query
+            // changes, the device-pixel box stays at CSS pixels), so the page is told as a new
+            // scale of the window tells it.
+            await page.evaluate(() => window.dispatchEvent(new Event("zeltor-scale")));
+            const device = 405 * ratio;
+            // The frame painted at the new size (the page paints afresh after a new size).
+            const frame = await until(`a frame at ${ratio}`, async () => {
+                const read = await page.evaluate(flatFrame, kPalette);
+                const sized = Math.abs(read.width - device) <= 1 && Math.abs(read.height - device) <= 1;
+                return sized && (await page.evaluate(() => zeltorPage.shown() !== null)) ? read : null;
+            });
+            if (frame.blended) wrong.push(`${ratio.toFixed(2)}: ${frame.blended} blended pixels`);
+        }
+        assert.deepEqual(wrong, []);
     } finally {
         await close();
     }
