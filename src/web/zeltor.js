@@ -660,6 +660,14 @@
     // The window is built and laid out, unseen, while the core arrives and the pictures are
     // decoded: only its frames need them. A page whose description is missing or damaged says
     // so; after a file that failed before this one, the page shows only what failed.
+    if (!window.zeltorShell) {
+        // The page's loader itself did not arrive, which it would have said.
+        document.getElementById("loading").hidden = true;
+        const failure = document.getElementById("failure");
+        failure.querySelector(".why").textContent = "Zeltor could not load: the file shell.js is missing or damaged.";
+        failure.hidden = false;
+        return;
+    }
     if (window.zeltorShell.failed()) return;
     try {
         design = JSON.parse(document.documentElement.dataset.design);

@@ -65,6 +65,8 @@ test(`${kind}: a failed load says which file failed, and no control shows`, { ti
     const cases = [
         { what: "zeltor.js missing", override: { "zeltor.js": null }, says: /zeltor\.js is missing or damaged/ },
         { what: "zeltor.js truncated", override: { "zeltor.js": truncated("zeltor.js") }, says: /zeltor\.js is missing or damaged/ },
+        { what: "shell.js missing", override: { "shell.js": null }, says: /shell\.js is missing or damaged/ },
+        { what: "shell.js truncated", override: { "shell.js": truncated("shell.js") }, says: /shell\.js is missing or damaged/ },
         { what: "zeltor-core.wasm missing", override: { "zeltor-core.wasm": null }, says: /core \(zeltor-core\.wasm\)/ },
         { what: "zeltor-core.wasm corrupt", override: { "zeltor-core.wasm": Buffer.from("not WebAssembly") }, says: /core \(zeltor-core\.wasm\)/ },
         { what: "a picture missing", override: { "ship.bmp": null }, says: /pictures\/ship\.bmp is missing or damaged/ },
