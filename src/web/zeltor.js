@@ -1,7 +1,7 @@
 // Zeltor in the page: builds the window's controls from its stored description, turns each key,
-// click and alarm into the window's event for the game compiled to WebAssembly (zeltor-core.js),
-// and paints the play field from the control model after each event that changed it. It keeps
-// no game state of its own.
+// click and alarm into the window's event for the game compiled to WebAssembly (its glue joined
+// before this file into the page's zeltor.js), and paints the play field from the control model
+// after each event that changed it. It keeps no game state of its own.
 "use strict";
 
 (() => {
