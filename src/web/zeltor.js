@@ -451,13 +451,18 @@
         shown = null;
         ended.hidden = true;
         form.hidden = false;
-        form.style.visibility = "";
         for (const name of design.boxes) controls[name].value = "";
         // A replay records nothing of its own to download.
         document.getElementById("download").disabled = core._zeltor_replaying() === 1;
         syncView();
         rearm();
         canvas.focus({ preventScroll: true });
+        // The first frame at once: the window shows already, and its canvas puts a frame on the
+        // screen as soon as it is drawn.
+        if (firstFrame && frame) {
+            cancelAnimationFrame(frame);
+            paint();
+        }
     }
 
     function play() {
@@ -657,7 +662,7 @@
         heapBytes: () => core.HEAPU8.length,
     };
 
-    // The window is built and laid out, unseen, while the core arrives and the pictures are
+    // The window is built, laid out and shown while the core arrives and the pictures are
     // decoded: only its frames need them. A page whose description is missing or damaged says
     // so; after a file that failed before this one, the page shows only what failed.
     if (!window.zeltorShell) {
@@ -679,7 +684,6 @@
     const decoded = decodePictures();
     decoded.catch(() => {}); // said when the core has started
     buildForm();
-    form.style.visibility = "hidden";
     form.hidden = false;
     window.zeltorShell.fit();
 
