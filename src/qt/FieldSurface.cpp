@@ -79,7 +79,24 @@ QPaintEngine* FieldSurface::paintEngine() const {
 }
 
 qreal FieldSurface::ratio() const {
-    return devicePixelRatioF();
+    if (shownRatio_ == 0) shownRatio_ = devicePixelRatioF();
+    return shownRatio_;
+}
+
+bool FieldSurface::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+    case QEvent::Show:
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::Paint:
+    case QEvent::WinIdChange:
+        shownRatio_ = 0;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 // The first time the window is there to draw in: a graphics context for it, and its depth. The

@@ -290,9 +290,14 @@ void ZeltorWindow::viewReplay(ReplayKeys::Action action) {
     });
 }
 
+// Outside a replay the title stays the caption, written once when the replay ends: reading
+// the title back on every tick of a game would cost a copy of it each time.
 void ZeltorWindow::showReplayTitle() {
+    const bool shown = session_.replayShown();
+    if (!shown && !replayTitled_) return;
+    replayTitled_ = shown;
     std::string title = design::kCaption;
-    if (session_.replayShown())
+    if (shown)
         title += ": " + script::describeReplay(session_.replayReached(clockNow()),
                                                session_.replayLength(), session_.replaySpeed(),
                                                session_.replayPaused(), session_.replayFinished());

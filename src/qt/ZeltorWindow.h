@@ -132,6 +132,8 @@ private:
 
     // The texts the three boxes show, as the rules wrote them: high score, score, ships left.
     std::array<std::string, 3> shownTexts_;
+    // Whether the title may show a replay's place rather than the caption alone.
+    bool replayTitled_ = false;
 };
 
 } // namespace zeltor
