@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qt/PlayFieldPainter.h"
+#include "qt/RectBands.h"
 
 #include <QSize>
 #include <QWidget>
@@ -82,6 +83,8 @@ private:
     std::vector<Picture> pictures_;
     // One strip of rows at a time, kept so that a paint allocates nothing.
     std::vector<std::uint32_t> strip_;
+    // The sky's part of a rectangle, kept likewise.
+    RectBands skyBands_;
 };
 
 } // namespace zeltor
