@@ -320,10 +320,16 @@ void ZeltorWindow::showOutcome() {
     }
     syncView();
     showReplayTitle();
-    if (const auto wake = session_.nextWake())
-        startAlarm(alarm_, *wake - clockNow());
-    else
+    const auto wake = session_.nextWake();
+    if (!wake) {
         alarm_.stop();
+        return;
+    }
+    // A key between two ticks mostly leaves the next wake where it was: the alarm set for it
+    // stays, rather than being taken back from Qt and given again.
+    if (alarm_.isActive() && alarmFor_ == *wake) return;
+    alarmFor_ = *wake;
+    startAlarm(alarm_, *wake - clockNow());
 }
 
 void ZeltorWindow::closeEvent(QCloseEvent* event) {

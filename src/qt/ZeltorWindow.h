@@ -109,6 +109,8 @@ private:
 
     QElapsedTimer clock_;
     QTimer alarm_;
+    // The instant the alarm was last set to ring for, on the window's clock.
+    TimerService::Micros alarmFor_ = 0;
     script::Session session_;
     // The session's game, which the controls are built from and show.
     const Game& game_ = session_.game();
