@@ -1,5 +1,7 @@
 #include "qt/DeviceGrid.h"
 
+#include "qt/RectBands.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,6 +46,18 @@ std::vector<QRect> DeviceGrid::devicePixels(const QRegion& region, qreal ratio,
         if (const QRect area = devicePixels(rect, ratio).intersected(bounds); !area.isEmpty())
             areas.push_back(area);
     return areas;
+}
+
+void DeviceGrid::coverOnDevice(const std::vector<QRect>& rects, qreal ratio, const QRect& bounds,
+                               RectBands& bands, std::vector<QRect>& areas) const {
+    areas.clear();
+    for (const QRect& rect : rects)
+        areas.push_back(cover(rect));
+    const std::vector<QRect>& united = bands.united(areas);
+    areas.clear();
+    for (const QRect& rect : united)
+        if (const QRect area = devicePixels(rect, ratio).intersected(bounds); !area.isEmpty())
+            areas.push_back(area);
 }
 
 } // namespace zeltor

@@ -8,6 +8,8 @@
 
 namespace zeltor {
 
+class RectBands;
+
 // Where a window's logical pixels meet its device pixels. At a whole device pixel ratio every
 // logical edge is a device pixel edge. At a fractional one an edge may fall inside a device
 // pixel: the play field places each picture on the device pixel nearest its logical place (half
@@ -31,6 +33,11 @@ public:
     // places that overlap make one rectangle or a few that do not overlap, fewer pixels to show
     // afresh than both), within `bounds` (device pixels), the empty ones left out.
     static std::vector<QRect> devicePixels(const QRegion& region, qreal ratio, const QRect& bounds);
+    // The same as devicePixels(cover(rects), ratio, bounds), the same rectangles in the same
+    // order, into `areas`, without a QRegion: `bands` and `areas` keep their lists from one
+    // frame to the next, so that a frame allocates nothing.
+    void coverOnDevice(const std::vector<QRect>& rects, qreal ratio, const QRect& bounds,
+                       RectBands& bands, std::vector<QRect>& areas) const;
 
     // Two logical pixels at a fractional ratio of 1 or more (two device pixels or more, beyond
     // the two halves and the one of rounding); none at a whole ratio.

@@ -3,13 +3,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
-#include <QRegion>
 #include <QWindow>
 #include <qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 
@@ -79,7 +79,24 @@ QPaintEngine* FieldSurface::paintEngine() const {
 }
 
 qreal FieldSurface::ratio() const {
-    return devicePixelRatioF();
+    if (shownRatio_ == 0) shownRatio_ = devicePixelRatioF();
+    return shownRatio_;
+}
+
+bool FieldSurface::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ScreenChangeInternal:
+    case QEvent::Show:
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::Paint:
+    case QEvent::WinIdChange:
+        shownRatio_ = 0;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 // The first time the window is there to draw in: a graphics context for it, and its depth. The
@@ -184,25 +201,28 @@ std::uint32_t FieldSurface::pixmapOf(const QImage& picture) {
 // with clear pixels makes the area painted here and sent as an image.
 void FieldSurface::compose(const QRect& area, const PlayFieldPainter::DeviceLayers& layers,
                            std::size_t shown) {
+    // The part of each picture that reaches the area, found once.
+    std::array<QRect, kPlayFieldLayers> parts;
+    std::array<std::size_t, kPlayFieldLayers> of{};
+    std::size_t reaching = 0;
     bool opaque = sky_ != 0;
-    for (std::size_t i = 0; opaque && i < shown; ++i)
-        opaque = !layers[i].place.intersects(area) ||
-                 layers[i].picture->format() == QImage::Format_RGB32;
+    bool overlapping = false;
+    for (std::size_t i = 0; i < shown; ++i) {
+        const QRect part = layers[i].place.intersected(area);
+        if (part.isEmpty()) continue;
+        opaque = opaque && layers[i].picture->format() == QImage::Format_RGB32;
+        for (std::size_t j = 0; j < reaching && !overlapping; ++j)
+            overlapping = parts[j].intersects(part);
+        of[reaching] = i;
+        parts[reaching++] = part;
+    }
     if (!opaque) {
         put(window_, area, area.topLeft(), [this](std::uint32_t* pixels, const QRect& strip) {
             painter_.paint(pixels, form_, strip, ratio_);
         });
         return;
     }
-    QRegion sky(area);
-    bool overlapping = false;
-    for (std::size_t i = 0; i < shown; ++i) {
-        const QRect part = layers[i].place.intersected(area);
-        if (part.isEmpty()) continue;
-        for (std::size_t j = 0; j < i && !overlapping; ++j)
-            overlapping = layers[j].place.intersected(area).intersects(part);
-        sky -= part;
-    }
+    const std::vector<QRect>& sky = skyBands_.uncovered(area, parts.data(), reaching);
     xcb_connection_t* connection = xcb(connection_);
     if (overlapping &&
         (scratchSize_.width() < area.width() || scratchSize_.height() < area.height())) {
@@ -224,11 +244,10 @@ void FieldSurface::compose(const QRect& area, const PlayFieldPainter::DeviceLaye
     };
     for (const QRect& open : sky)
         copy(sky_, target, open.topLeft(), open.topLeft() + offset, open.size());
-    for (std::size_t i = 0; i < shown; ++i) {
-        const QRect part = layers[i].place.intersected(area);
-        if (part.isEmpty()) continue;
-        copy(pixmapOf(*layers[i].picture), target, part.topLeft() - layers[i].place.topLeft(),
-             part.topLeft() + offset, part.size());
+    for (std::size_t k = 0; k < reaching; ++k) {
+        const PlayFieldPainter::DeviceLayer& layer = layers[of[k]];
+        copy(pixmapOf(*layer.picture), target, parts[k].topLeft() - layer.place.topLeft(),
+             parts[k].topLeft() + offset, parts[k].size());
     }
     if (overlapping) copy(scratch_, window_, QPoint(0, 0), area.topLeft(), area.size());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qt/PlayFieldPainter.h"
+#include "qt/RectBands.h"
 
 #include <QSize>
 #include <QWidget>
@@ -35,12 +36,15 @@ public:
 
     // Shows these device pixels of the area afresh, at `ratio`, once the window has shown.
     void sendAreas(const std::vector<QRect>& deviceAreas, qreal ratio);
-    // The device pixel ratio the window is shown at.
+    // The device pixel ratio the window is shown at: read from Qt once, and again after each
+    // event that may come with another (another screen, a resize, an exposure), since Qt's
+    // answer walks the window's screens and scaling factors on every call.
     qreal ratio() const;
 
     QPaintEngine* paintEngine() const override;
 
 protected:
+    bool event(QEvent* event) override;
     // Exposed: the whole area sent afresh.
     void paintEvent(QPaintEvent* event) override;
 
@@ -65,6 +69,8 @@ private:
     std::uint32_t window_ = 0;
     std::uint32_t gc_ = 0;
     std::uint8_t depth_ = 0;
+    // The device pixel ratio last read from Qt; 0 until it is read (again).
+    mutable qreal shownRatio_ = 0;
     // The pixmaps, at one ratio: the sky and stars, the scratch, each picture by its cache key.
     qreal ratio_ = 0;
     std::uint32_t sky_ = 0;
@@ -77,6 +83,8 @@ private:
     std::vector<Picture> pictures_;
     // One strip of rows at a time, kept so that a paint allocates nothing.
     std::vector<std::uint32_t> strip_;
+    // The sky's part of a rectangle, kept likewise.
+    RectBands skyBands_;
 };
 
 } // namespace zeltor

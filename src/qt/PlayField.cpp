@@ -32,9 +32,9 @@ void PlayField::sync() {
     if (changes.empty()) return;
     if (surface_) {
         const qreal ratio = surface_->ratio();
-        surface_->sendAreas(DeviceGrid::devicePixels(DeviceGrid::at(ratio).cover(changes), ratio,
-                                                     PlayFieldPainter::innerOnDevice(ratio)),
-                            ratio);
+        DeviceGrid::at(ratio).coverOnDevice(changes, ratio, PlayFieldPainter::innerOnDevice(ratio),
+                                            bands_, areas_);
+        surface_->sendAreas(areas_, ratio);
         return;
     }
     update(DeviceGrid::at(devicePixelRatioF()).cover(changes).translated(contentsRect().topLeft()));

@@ -2,10 +2,12 @@
 
 #include "qt/PlayFieldDamage.h"
 #include "qt/PlayFieldPainter.h"
+#include "qt/RectBands.h"
 
 #include <QFrame>
 
 #include <memory>
+#include <vector>
 
 namespace zeltor {
 
@@ -48,6 +50,9 @@ private:
     PlayFieldPainter painter_;
     PlayFieldDamage damage_;
     std::unique_ptr<FieldSurface> surface_;
+    // A frame's device pixels to send, kept from frame to frame.
+    RectBands bands_;
+    std::vector<QRect> areas_;
     bool surfaceAsked_ = false;
 };
 

@@ -290,9 +290,14 @@ void ZeltorWindow::viewReplay(ReplayKeys::Action action) {
     });
 }
 
+// Outside a replay the title stays the caption, written once when the replay ends: reading
+// the title back on every tick of a game would cost a copy of it each time.
 void ZeltorWindow::showReplayTitle() {
+    const bool shown = session_.replayShown();
+    if (!shown && !replayTitled_) return;
+    replayTitled_ = shown;
     std::string title = design::kCaption;
-    if (session_.replayShown())
+    if (shown)
         title += ": " + script::describeReplay(session_.replayReached(clockNow()),
                                                session_.replayLength(), session_.replaySpeed(),
                                                session_.replayPaused(), session_.replayFinished());
@@ -315,10 +320,16 @@ void ZeltorWindow::showOutcome() {
     }
     syncView();
     showReplayTitle();
-    if (const auto wake = session_.nextWake())
-        startAlarm(alarm_, *wake - clockNow());
-    else
+    const auto wake = session_.nextWake();
+    if (!wake) {
         alarm_.stop();
+        return;
+    }
+    // A key between two ticks mostly leaves the next wake where it was: the alarm set for it
+    // stays, rather than being taken back from Qt and given again.
+    if (alarm_.isActive() && alarmFor_ == *wake) return;
+    alarmFor_ = *wake;
+    startAlarm(alarm_, *wake - clockNow());
 }
 
 void ZeltorWindow::closeEvent(QCloseEvent* event) {

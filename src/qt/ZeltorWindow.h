@@ -109,6 +109,8 @@ private:
 
     QElapsedTimer clock_;
     QTimer alarm_;
+    // The instant the alarm was last set to ring for, on the window's clock.
+    TimerService::Micros alarmFor_ = 0;
     script::Session session_;
     // The session's game, which the controls are built from and show.
     const Game& game_ = session_.game();
@@ -132,6 +134,8 @@ private:
 
     // The texts the three boxes show, as the rules wrote them: high score, score, ships left.
     std::array<std::string, 3> shownTexts_;
+    // Whether the title may show a replay's place rather than the caption alone.
+    bool replayTitled_ = false;
 };
 
 } // namespace zeltor

@@ -5,6 +5,7 @@
 #include "qt/DeviceGrid.h"
 #include "qt/PlayFieldDamage.h"
 #include "qt/PlayFieldPainter.h"
+#include "qt/RectBands.h"
 #include "qt/TwipsToPixels.h"
 
 #include <QImage>
@@ -325,10 +326,16 @@ TEST(UiPlayFieldDamage, FramesSentStraightShowTheWholePaintAtEveryRatio) {
             composeAsTheServer(composed, inner.width(), inner, painter, form, ratio);
             ASSERT_EQ(differing(composed, paintedWhole(painter, form, ratio)), 0) << "composed";
             std::mt19937 random(static_cast<unsigned>(named * 1000));
+            RectBands bands;
+            std::vector<QRect> areas;
             for (int frame = 0; frame < 6; ++frame) {
                 moveAtRandom(form, random);
-                const QRegion changed = DeviceGrid::at(ratio).cover(damage.changes(form));
-                for (const QRect& area : DeviceGrid::devicePixels(changed, ratio, inner)) {
+                // The field's own way to the areas, and the same areas as the region's.
+                const std::vector<QRect>& changes = damage.changes(form);
+                DeviceGrid::at(ratio).coverOnDevice(changes, ratio, inner, bands, areas);
+                ASSERT_EQ(areas, DeviceGrid::devicePixels(DeviceGrid::at(ratio).cover(changes),
+                                                          ratio, inner));
+                for (const QRect& area : areas) {
                     ASSERT_TRUE(inner.contains(area));
                     std::vector<std::uint32_t> sent(static_cast<std::size_t>(area.width()) *
                                                     static_cast<std::size_t>(area.height()));
