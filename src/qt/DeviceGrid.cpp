@@ -39,15 +39,6 @@ QRect DeviceGrid::devicePixels(const QRect& rect, qreal ratio) {
                    static_cast<int>(std::ceil((rect.bottom() + 1) * ratio)) - 1)};
 }
 
-std::vector<QRect> DeviceGrid::devicePixels(const QRegion& region, qreal ratio,
-                                            const QRect& bounds) {
-    std::vector<QRect> areas;
-    for (const QRect& rect : region)
-        if (const QRect area = devicePixels(rect, ratio).intersected(bounds); !area.isEmpty())
-            areas.push_back(area);
-    return areas;
-}
-
 void DeviceGrid::coverOnDevice(const std::vector<QRect>& rects, qreal ratio, const QRect& bounds,
                                RectBands& bands, std::vector<QRect>& areas) const {
     areas.clear();

@@ -29,13 +29,11 @@ public:
 
     // Every device pixel a logical rectangle touches at `ratio`, each edge rounded outwards.
     static QRect devicePixels(const QRect& rect, qreal ratio);
-    // The device pixels of a region's rectangles (a frame's changes so covered: old and new
-    // places that overlap make one rectangle or a few that do not overlap, fewer pixels to show
-    // afresh than both), within `bounds` (device pixels), the empty ones left out.
-    static std::vector<QRect> devicePixels(const QRegion& region, qreal ratio, const QRect& bounds);
-    // The same as devicePixels(cover(rects), ratio, bounds), the same rectangles in the same
-    // order, into `areas`, without a QRegion: `bands` and `areas` keep their lists from one
-    // frame to the next, so that a frame allocates nothing.
+    // The device pixels of the rectangles of cover(rects), in QRegion's rectangles and order (a
+    // frame's changes so covered: old and new places that overlap make one rectangle or a few
+    // that do not overlap, fewer pixels to show afresh than both), within `bounds` (device
+    // pixels), the empty ones left out, into `areas`. Without a QRegion: `bands` and `areas`
+    // keep their lists from one frame to the next, so that a frame allocates nothing.
     void coverOnDevice(const std::vector<QRect>& rects, qreal ratio, const QRect& bounds,
                        RectBands& bands, std::vector<QRect>& areas) const;
 

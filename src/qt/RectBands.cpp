@@ -23,6 +23,11 @@ void RectBands::joinedSpans(const QRect* rects, std::size_t count, int top, int 
     spans_.resize(joined);
 }
 
+void RectBands::sortEdges() {
+    std::sort(edges_.begin(), edges_.end());
+    edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
+}
+
 void RectBands::addBand(int top, int end) {
     if (spans_.empty()) return;
     const std::size_t last = bands_.size() - lastBand_;
@@ -49,8 +54,7 @@ const std::vector<QRect>& RectBands::united(const std::vector<QRect>& rects) {
         edges_.push_back(rect.top());
         edges_.push_back(rect.bottom() + 1);
     }
-    std::sort(edges_.begin(), edges_.end());
-    edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
+    sortEdges();
     for (std::size_t i = 0; i + 1 < edges_.size(); ++i) {
         joinedSpans(rects.data(), rects.size(), edges_[i], edges_[i + 1]);
         addBand(edges_[i], edges_[i + 1]);
@@ -71,8 +75,7 @@ const std::vector<QRect>& RectBands::uncovered(const QRect& area, const QRect* h
         edges_.push_back(hole.top());
         edges_.push_back(hole.bottom() + 1);
     }
-    std::sort(edges_.begin(), edges_.end());
-    edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
+    sortEdges();
     for (std::size_t i = 0; i + 1 < edges_.size(); ++i) {
         joinedSpans(holes, count, edges_[i], edges_[i + 1]);
         // The area's columns less the holes' joined spans.

@@ -27,6 +27,8 @@ private:
     };
     // The spans of `rects` that cover the whole band from `top` to `end`, sorted and joined.
     void joinedSpans(const QRect* rects, std::size_t count, int top, int end);
+    // `edges_` in order, each once: where the bands begin and end.
+    void sortEdges();
     // The band from `top` to `end` with `spans_`, joined to the band above when it has the same.
     void addBand(int top, int end);
 

@@ -1,10 +1,8 @@
 // The page around Zeltor's window: starts the game's core and decodes the pictures the page
-// names while the page loads its files (in index.html, run in their order once the page is
-// parsed) and says in words which one failed,
-// shows the page's own controls once the game is ready, scales the whole window to fit the
-// screen, gives the keyboard back to the game after any page control, and keeps a copy of the
-// page for offline play when it is served over http(s). The window itself is zeltor.js's; this
-// file knows nothing of the game.
+// names while the page loads its files, and says in words which one failed; shows the page's own
+// controls once the game is ready, scales the whole window to fit the screen, gives the keyboard
+// back to the game after any page control, and keeps a copy of the page for offline play when it
+// is served over http(s). The window itself is zeltor.js's; this file knows nothing of the game.
 "use strict";
 
 (() => {
@@ -124,13 +122,14 @@
     function compileCore() {
         if (fromDisk) return;
         const url = "zeltor-core.wasm";
-        const fetched = () => fetch(url, { credentials: "same-origin" }).then((response) => {
+        const request = () => fetch(url, { credentials: "same-origin" });
+        const fetched = () => request().then((response) => {
             if (!response.ok) throw new Error(`${url}: ${response.status}`);
             return response;
         });
         // The fetch itself goes to the compiler, which takes the bytes as they arrive, even while
         // the page's scripts keep the page busy.
-        compiled = WebAssembly.compileStreaming(fetch(url, { credentials: "same-origin" }))
+        compiled = WebAssembly.compileStreaming(request())
             // A host that sends it under another type: compiled from its bytes instead (and a
             // file that does not arrive says so).
             .catch((error) => (error instanceof TypeError

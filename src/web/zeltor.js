@@ -662,11 +662,9 @@
         heapBytes: () => core.HEAPU8.length,
     };
 
-    // The window is built, laid out and shown while the core arrives and the pictures are
-    // decoded: only its frames need them. A page whose description is missing or damaged says
-    // so; after a file that failed before this one, the page shows only what failed.
+    // The page's loader itself did not arrive, which would have said what failed; after a file
+    // that failed before this one, the page shows only what failed.
     if (!window.zeltorShell) {
-        // The page's loader itself did not arrive, which it would have said.
         document.getElementById("loading").hidden = true;
         const failure = document.getElementById("failure");
         failure.querySelector(".why").textContent = "Zeltor could not load: the file shell.js is missing or damaged.";
@@ -674,6 +672,9 @@
         return;
     }
     if (window.zeltorShell.failed()) return;
+    // The window is built, laid out and shown while the core arrives and the pictures are
+    // decoded: only its frames need them. A page whose description is missing or damaged says
+    // so.
     try {
         design = JSON.parse(document.documentElement.dataset.design);
     } catch {

@@ -26,6 +26,17 @@
 namespace zeltor::test {
 namespace {
 
+// The device pixels of a region's rectangles within `bounds`, the empty ones left out: what the
+// field sends, worked out through QRegion.
+std::vector<QRect> devicePixelsOfRegion(const QRegion& region, qreal ratio, const QRect& bounds) {
+    std::vector<QRect> areas;
+    for (const QRect& rect : region)
+        if (const QRect area = DeviceGrid::devicePixels(rect, ratio).intersected(bounds);
+            !area.isEmpty())
+            areas.push_back(area);
+    return areas;
+}
+
 bool byPlace(const QRect& a, const QRect& b) {
     return std::pair(a.top(), a.left()) < std::pair(b.top(), b.left());
 }
@@ -333,8 +344,8 @@ TEST(UiPlayFieldDamage, FramesSentStraightShowTheWholePaintAtEveryRatio) {
                 // The field's own way to the areas, and the same areas as the region's.
                 const std::vector<QRect>& changes = damage.changes(form);
                 DeviceGrid::at(ratio).coverOnDevice(changes, ratio, inner, bands, areas);
-                ASSERT_EQ(areas, DeviceGrid::devicePixels(DeviceGrid::at(ratio).cover(changes),
-                                                          ratio, inner));
+                ASSERT_EQ(areas,
+                          devicePixelsOfRegion(DeviceGrid::at(ratio).cover(changes), ratio, inner));
                 for (const QRect& area : areas) {
                     ASSERT_TRUE(inner.contains(area));
                     std::vector<std::uint32_t> sent(static_cast<std::size_t>(area.width()) *
