@@ -133,6 +133,7 @@ ZeltorWindow::ZeltorWindow(RandomSource random, SpritePictures pictures)
     preview_.watch(windowHandle());
     // Installed last, so it sees each key first.
     replayKeys_.watch(windowHandle());
+    windowHandle()->installEventFilter(this);
     fitScoreFont();
     connect(windowHandle(), &QWindow::screenChanged, this, &ZeltorWindow::fitScoreFont);
 }
@@ -238,16 +239,34 @@ void ZeltorWindow::record(script::ScriptRecorder::LineSink sink) {
 
 void ZeltorWindow::replay(std::unique_ptr<std::istream> recording, script::Session::DumpSink dump,
                           std::optional<TimerService::Micros> length) {
-    session_.replay(std::move(recording), std::move(dump), clockNow(), length);
-    showOutcome();
+    // Until then the game's Load stands as it left the window: no timer is served.
+    alarm_.stop();
+    pendingReplay_ = PendingReplay{std::move(recording), std::move(dump), length};
+}
+
+bool ZeltorWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (pendingReplay_ && event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        PendingReplay pending = std::move(*pendingReplay_);
+        pendingReplay_.reset();
+        session_.replay(std::move(pending.recording), std::move(pending.dump), clockNow(),
+                        pending.length);
+        showOutcome();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ZeltorWindow::fromPlayer(const script::Command& command) {
+    // Nothing of the player's is shown a recording yet to start (a pad may speak before the
+    // window is on screen): the replay would have let none of it in but CLOSE, which needs the
+    // window.
+    if (pendingReplay_) return;
     session_.fromPlayer(command, clockNow());
     showOutcome();
 }
 
 void ZeltorWindow::ring() {
+    if (pendingReplay_) return;
     replayStep([this] { session_.ring(clockNow()); });
 }
 

@@ -59,8 +59,9 @@ public:
     // the window closes, the final state. Before the window is shown.
     void record(script::ScriptRecorder::LineSink sink);
 
-    // Shows the recording in place of the player, from now: the player's keys and START do not
-    // reach the rules until its last line has run, CLOSE and the frame still end the program.
+    // Shows the recording in place of the player from the moment the window is first on screen,
+    // so that a slow start skips none of it: the player's keys and START do not reach the rules
+    // until its last line has run, CLOSE and the frame still end the program.
     // `recording` has been checked (script::checkRecording) and is read again as the replay
     // goes; `dump` takes the window's state at each `dump` line. The random source given to the
     // window must start from the recording's seed. Before the window is shown.
@@ -88,6 +89,8 @@ signals:
 protected:
     // The frame's close button: the window goes at once, and no rule runs.
     void closeEvent(QCloseEvent* event) override;
+    // The window's first exposure starts the replay waiting for it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -136,6 +139,13 @@ private:
     std::array<std::string, 3> shownTexts_;
     // Whether the title may show a replay's place rather than the caption alone.
     bool replayTitled_ = false;
+    // A replay handed in before the window was on screen, started at its first exposure.
+    struct PendingReplay {
+        std::unique_ptr<std::istream> recording;
+        script::Session::DumpSink dump;
+        std::optional<TimerService::Micros> length;
+    };
+    std::optional<PendingReplay> pendingReplay_;
 };
 
 } // namespace zeltor

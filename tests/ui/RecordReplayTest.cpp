@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,25 @@ TEST(UiRecordReplayShown, SStartsAGameOnceTheReplayHasEnded) {
     ASSERT_TRUE(window.form().variables().GameoverFlag);
     QTest::keyClick(window.windowHandle(), Qt::Key_S);
     EXPECT_FALSE(window.form().variables().GameoverFlag) << "S started no game";
+}
+
+// A replay starts when its window is first on screen, however slow the start: a start held up
+// for longer than the whole recording skipped it all before, the window closing at the
+// recording's CLOSE before it was ever seen.
+TEST(UiRecordReplayShown, StartsWhenTheWindowIsFirstOnScreen) {
+    constexpr TimerService::Micros kHeldUp = 400'000;
+    ZeltorWindow window{RandomSource(5)};
+    window.replay(recordingOf("seed 5\nclick start\nadvance 60000\nclick close\n"),
+                  [](const std::string&) {});
+    const auto handedIn = window.clockNow();
+    QThread::usleep(kHeldUp);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.session().replaying()) << "the replay started before the window showed";
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto now = window.clockNow();
+    ASSERT_TRUE(window.session().replaying());
+    EXPECT_LE(window.session().replayReached(now), now - handedIn - kHeldUp);
 }
 
 // The recording's CLOSE ends the replay as it ended the game; CLOSE clicked during a replay
