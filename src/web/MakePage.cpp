@@ -1,7 +1,7 @@
 // zeltor-make-page ASSETS INDEX.html PAGE: writes what the page knows of the window before its
 // core arrives into the page's folder:
 //   PAGE/index.html   INDEX.html with the window's stored description (designJson) in place of
-//       @DESIGN@ and the pictures' addresses in place of @PICTURES@, both inside attributes, so
+//       @DESIGN@ and each picture's NAME=ADDRESS in place of @PICTURES@, both inside attributes, so
 //       that the page builds the window and asks for the pictures while the core arrives;
 //   PAGE/pictures/NAME.bmp   each picture read from ASSETS/NAME.bmp by its stored name and
 //       run-length encoded: the files a browser fetches and decodes over http(s);
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
             const std::vector<std::uint8_t> rle =
                 zeltor::web::rle8Bitmap(readFile(assets + "/" + name + ".bmp"));
             writeFile(page + "/" + address, std::string(rle.begin(), rle.end()));
-            addresses += (addresses.empty() ? "" : " ") + address;
+            addresses += (addresses.empty() ? "" : " ") + std::string(name) + "=" + address;
             disk += "    \"" + address + "\": \"" + base64(rle) + "\",\n";
         }
         writeFile(page + "/zeltor-pictures.bmp.js", disk + "};\n");

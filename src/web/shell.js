@@ -105,16 +105,21 @@
                 { colorSpaceConversion: "none", premultiplyAlpha: "none" });
         }).catch(() => Promise.reject(new Error(damaged(kDiskPictures))));
     }
+    // Each picture's address (in the page's folder) by its name, as the page gives them:
+    // "NAME=ADDRESS" pairs apart by spaces.
+    const addresses = new Map((root.dataset.pictures || "").split(" ").filter(Boolean)
+        .map((pair) => [pair.slice(0, pair.indexOf("=")), pair.slice(pair.indexOf("=") + 1)]));
     const pictures = new Map();
-    // The picture at `address` (of the page's folder), decoded: a promise of something a canvas
-    // draws.
-    function picture(address) {
-        if (!pictures.has(address)) {
-            const decoded = loadPicture(address);
+    // The picture of that name, decoded: a promise of something a canvas draws.
+    function picture(name) {
+        if (!pictures.has(name)) {
+            const address = addresses.get(name);
+            const decoded = address ? loadPicture(address)
+                : Promise.reject(new Error(`Zeltor could not load: the page names no picture ${name}.`));
             decoded.catch(() => {});
-            pictures.set(address, decoded);
+            pictures.set(name, decoded);
         }
-        return pictures.get(address);
+        return pictures.get(name);
     }
 
     // Over http(s) the core's WebAssembly is fetched and compiled while the scripts arrive.
@@ -293,7 +298,7 @@
     }
     // The core is asked for at once; the page's controls are wired once the page is there.
     compileCore();
-    for (const address of (root.dataset.pictures || "").split(" ").filter(Boolean)) picture(address);
+    for (const name of addresses.keys()) picture(name);
     const begin = () => {
         wireControls();
         window.addEventListener("resize", fit);

@@ -72,10 +72,10 @@
         return `${stored.weight} ${size} ${families}, sans-serif`;
     }
 
-    // Each picture as the browser decodes its bitmap file, pictures/NAME.bmp, pixel for pixel:
-    // the page's loader asked for them while the core arrived.
+    // Each picture as the browser decodes its bitmap file, pixel for pixel: the page's loader
+    // asked for them while the core arrived.
     function decodePictures() {
-        return Promise.all(design.pictures.map((name) => window.zeltorShell.picture(`pictures/${name}.bmp`)
+        return Promise.all(design.pictures.map((name) => window.zeltorShell.picture(name)
             .then((picture) => { pictures[name] = picture; })));
     }
 
