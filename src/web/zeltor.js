@@ -511,6 +511,19 @@
         core._zeltor_feed_added(which, bytes.length, last ? 1 : 0);
     }
 
+    // Resolves once the page is visible, at once when it is.
+    function whenSeen() {
+        return new Promise((resolve) => {
+            if (!document.hidden) return resolve();
+            const seen = () => {
+                if (document.hidden) return;
+                document.removeEventListener("visibilitychange", seen);
+                resolve();
+            };
+            document.addEventListener("visibilitychange", seen);
+        });
+    }
+
     // A recording chosen or dropped: it replaces the run only if it reads through; until then,
     // or otherwise, the game goes on and the page says why.
     async function readFile(file) {
@@ -541,6 +554,11 @@
                     if (stale()) return;
                 }
             }
+            // A replay starts once the page is on screen: one opened in a background tab (a link
+            // opened beside the page that follows it) waits to be seen, and the game goes on.
+            if (document.hidden) say(`${file.name} replays when the page is shown.`);
+            await whenSeen();
+            if (stale()) return;
             // It reads: again from its start, now for the replay. A file of a size any real game
             // has is held whole, so that the viewer seeks it anywhere; a larger one is fed a piece
             // at a time, and sought forward only.

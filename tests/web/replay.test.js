@@ -3,8 +3,8 @@
 // recording made before recordings carried checks still replays to its recorded state; the
 // viewer's controls, driven by mouse and keyboard as a user would, pause, step, change the speed
 // and seek, and the replay still ends at its recorded state; a game copied as a link in one page
-// replays in another to the state the runner reaches, and a damaged or hostile link is refused
-// as a bad file is. In Chromium and in Firefox ESR.
+// replays in another to the state the runner reaches (in a background tab, once it is seen), and
+// a damaged or hostile link is refused as a bad file is. In Chromium and in Firefox ESR.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -44,6 +44,31 @@ function finalState(script) {
     const lines = script.trimEnd().split("\n");
     const at = lines.lastIndexOf("dump");
     return lines[at + 1].slice(2);
+}
+
+// A recording's length on its clock, in milliseconds.
+function recordedLength(script) {
+    let length = 0;
+    for (const line of script.split("\n")) {
+        const [word, value] = line.split(" ");
+        if (word === "advance" || word === "stall") length += Number(value);
+    }
+    return length;
+}
+
+// Run in the page before its scripts: the page is a background tab until window.showTab(),
+// as the browser tells it, and then comes to the front.
+function backgroundTab() {
+    let hidden = true;
+    Object.defineProperty(Document.prototype, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(Document.prototype, "visibilityState", {
+        configurable: true,
+        get: () => (hidden ? "hidden" : "visible"),
+    });
+    window.showTab = () => {
+        hidden = false;
+        document.dispatchEvent(new Event("visibilitychange"));
+    };
 }
 
 // The page's notice that the game has ended, once it shows.
@@ -159,6 +184,20 @@ for (const kind of kinds) test(`${kind}: a link to a game replays it in another 
 
         second = await openGame(kind, { url: link });
         await until("the link's replay", async () => (await second.evaluate(() => zeltorPage.dumps())).length === 1, 120);
+        assert.deepEqual(await second.evaluate(() => zeltorPage.dumps()), [expected], "the runner's state");
+        await second.close();
+        second = null;
+
+        // Opened in a background tab, the link waits to be seen, the game going on meanwhile:
+        // before, its replay ran unseen, and the player came to a replay long over.
+        second = await openGame(kind, { url: link, init: backgroundTab });
+        await until("the wait", async () => (await second.text("#notice")).includes("replays when the page is shown"));
+        await new Promise((resolve) => setTimeout(resolve, recordedLength(script) + 500)); // the whole game's length
+        assert.deepEqual(await second.evaluate(() => zeltorPage.dumps()), [], "replayed while hidden");
+        assert.equal(await second.evaluate(() => zeltorPage.replaying()), false);
+        assert.equal(await second.evaluate(() => zeltorPage.running()), true);
+        await second.evaluate(() => window.showTab());
+        await until("the replay once shown", async () => (await second.evaluate(() => zeltorPage.dumps())).length === 1, 120);
         assert.deepEqual(await second.evaluate(() => zeltorPage.dumps()), [expected], "the runner's state");
         await second.close();
         second = null;
