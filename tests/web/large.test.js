@@ -1,7 +1,7 @@
 // Recordings of any size: a 100 MB recording is read a piece at a time while a beat on the page's
-// main thread never stalls over 100 ms, in a WebAssembly heap that does not grow with the file,
-// and then replays; a bad line at its very end is found with its number; a 1 GB file is refused
-// for what its lines hold (a whole-file read gave "" and the wrong reason).
+// main thread is never held up by the page over 100 ms, in a WebAssembly heap that does not grow
+// with the file, and then replays; a bad line at its very end is found with its number; a 1 GB
+// file is refused for what its lines hold (a whole-file read gave "" and the wrong reason).
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -32,19 +32,51 @@ function writeRecording(file, megabytes, tail = "") {
     return lines;
 }
 
-// The longest gap between beats of a 10 ms interval on the page's main thread since it began.
+// A beat of a 10 ms interval on the page's main thread, and another in a worker beside it, each
+// keeping its gaps of over 50 ms on one clock. A gap of the main thread's own is the page holding
+// it up; the time in it during which the worker stood still too is the machine's (a busy machine
+// runs neither thread), and does not count.
+const kBeatWorker = `"use strict";
+const clock = () => performance.timeOrigin + performance.now();
+const gaps = [];
+let last = clock();
+setInterval(() => {
+    const now = clock();
+    if (now - last > 50) gaps.push([last, now]);
+    last = now;
+}, 10);
+onmessage = () => postMessage(gaps);
+`;
 function startBeat() {
-    window.beat = { last: performance.now(), worst: 0 };
+    const clock = () => performance.timeOrigin + performance.now();
+    window.beat = { gaps: [], last: clock(), worker: new Worker("beat-worker.js") };
     setInterval(() => {
-        const now = performance.now();
-        window.beat.worst = Math.max(window.beat.worst, now - window.beat.last);
+        const now = clock();
+        if (now - window.beat.last > 50) window.beat.gaps.push([window.beat.last, now]);
         window.beat.last = now;
     }, 10);
 }
+// The longest time the page held its main thread up since `since` (on the beats' clock), the
+// machine's stalls taken out; and the longest gap as it was, the machine's stalls in it.
+async function pageStall(since) {
+    const machine = await new Promise((resolve) => {
+        window.beat.worker.onmessage = (e) => resolve(e.data);
+        window.beat.worker.postMessage(null);
+    });
+    let own = 0;
+    let whole = 0;
+    for (const [from, to] of window.beat.gaps.filter(([, to]) => to > since)) {
+        const stood = machine.reduce((sum, [a, b]) => sum + Math.max(0, Math.min(b, to) - Math.max(a, from)), 0);
+        own = Math.max(own, to - from - stood);
+        whole = Math.max(whole, to - from);
+    }
+    return { own, whole };
+}
+const beatClock = () => performance.timeOrigin + performance.now();
 
 for (const kind of kinds) test(`${kind}: recordings of any size, read without holding the page up`, { timeout: 900_000 }, async (t) => {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), "zeltor-large-"));
-    const server = await serve();
+    const server = await serve({ override: (name) => (name === "beat-worker.js" ? kBeatWorker : undefined) });
     const page = await openPage(kind);
     try {
         await page.goto(server.url);
@@ -65,26 +97,28 @@ for (const kind of kinds) test(`${kind}: recordings of any size, read without ho
         const bad = path.join(work, "bad.zsim");
         const lines = writeRecording(bad, 100, "bogus\n");
         await page.evaluate(startBeat);
+        const badFrom = await page.evaluate(beatClock);
         await page.chooseFile("#replayFile", bad);
         await until("the refusal of the bad line", async () => (await notice()).includes("bad.zsim is no recording"), 600);
         assert.match(await notice(), new RegExp(`bad\\.zsim:${lines + 1}: `));
-        const badBeat = await page.evaluate(() => window.beat.worst);
-        assert.ok(badBeat < 100, `the main thread stalled ${badBeat.toFixed(0)} ms reading 100 MB`);
+        const badBeat = await page.evaluate(pageStall, badFrom);
+        assert.ok(badBeat.own < 100, `the page held its main thread up ${badBeat.own.toFixed(0)} ms reading 100 MB`);
         assert.equal(await page.evaluate(() => zeltorPage.running()), true, "the game went on");
 
         // 100 MB that reads: it replays, and is read on as it goes.
         const good = path.join(work, "good.zsim");
         writeRecording(good, 100);
         fs.rmSync(bad);
-        await page.evaluate(() => (window.beat.worst = 0));
+        const goodFrom = await page.evaluate(beatClock);
         await page.chooseFile("#replayFile", good);
         await until("the replay", async () => (await notice()) === "Replaying good.zsim.", 600);
-        const goodBeat = await page.evaluate(() => window.beat.worst);
-        assert.ok(goodBeat < 100, `the main thread stalled ${goodBeat.toFixed(0)} ms reading 100 MB`);
+        const goodBeat = await page.evaluate(pageStall, goodFrom);
+        assert.ok(goodBeat.own < 100, `the page held its main thread up ${goodBeat.own.toFixed(0)} ms reading 100 MB`);
         await until("the replay's S", async () => !(await state(page)).GameoverFlag, 30);
         await until("the replay steering the ship", async () => (await state(page)).ShipDX !== 0, 30);
         const used = await heap();
-        t.diagnostic(`longest beat ${badBeat.toFixed(0)} ms and ${goodBeat.toFixed(0)} ms; heap ${startHeap} then ${used} bytes`);
+        const ms = ({ own, whole }) => `${own.toFixed(0)} ms (${whole.toFixed(0)} ms with the machine's stalls)`;
+        t.diagnostic(`longest hold-up ${ms(badBeat)} and ${ms(goodBeat)}; heap ${startHeap} then ${used} bytes`);
         assert.ok(used - startHeap < 16 << 20, `the heap grew from ${startHeap} to ${used} bytes`);
         assert.deepEqual(page.seen.errors, []);
     } finally {
