@@ -157,9 +157,15 @@ EMSCRIPTEN_KEEPALIVE int zeltor_check() {
             check->game =
                 std::make_unique<zeltor::Game>(zeltor::RandomSource(check->reader->seed()));
         }
-        const std::size_t before = check->feed.unread();
-        constexpr std::size_t kStep = std::size_t{1} << 18;
-        while (check->feed.readable() && before - check->feed.unread() < kStep) {
+        // A step of the check holds the page up a few milliseconds at most, however fast the
+        // machine and however far the browser has compiled the core: it stops at the first
+        // command past its time.
+        constexpr double kStepMs = 8;
+        constexpr unsigned kCommandsBetweenLooks = 64;
+        const double until = emscripten_get_now() + kStepMs;
+        unsigned commands = 0;
+        while (check->feed.readable()) {
+            if (++commands % kCommandsBetweenLooks == 0 && emscripten_get_now() >= until) break;
             const auto command = check->reader->next();
             if (!command) {
                 checkedSeed = check->reader->seed();

@@ -511,6 +511,18 @@
         core._zeltor_feed_added(which, bytes.length, last ? 1 : 0);
     }
 
+    // Resolves once the page's other tasks waiting now (keys, paints, the game's alarm) have run:
+    // a message to itself, which no timer's clamp holds back between the steps of a long read.
+    const yielding = new MessageChannel();
+    const resumes = [];
+    yielding.port1.onmessage = () => resumes.shift()();
+    function yieldToPage() {
+        return new Promise((resolve) => {
+            resumes.push(resolve);
+            yielding.port2.postMessage(null);
+        });
+    }
+
     // Resolves once the page is visible, at once when it is.
     function whenSeen() {
         return new Promise((resolve) => {
@@ -550,7 +562,7 @@
                     put(kFeedCheck, bytes, source.offset >= file.size);
                 } else {
                     // The whole rest is there: read on after whatever else the page has to do.
-                    await new Promise((resolve) => setTimeout(resolve));
+                    await yieldToPage();
                     if (stale()) return;
                 }
             }
