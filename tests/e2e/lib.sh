@@ -13,7 +13,9 @@ WID=""
 
 # The game first, then its watcher (which writes into $WORK as the game ends), then the server.
 cleanup() {
-    if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill "$GAME_PID" || true; fi
+    # Only while the watcher has not seen it end: once reaped, its number may be another
+    # test's process (a busy machine goes through the numbers in seconds).
+    if [ -n "$GAME_PID" ] && [ ! -e "$WORK/status" ]; then kill "$GAME_PID" 2>/dev/null || true; fi
     if [ -n "$WATCH_PID" ]; then wait "$WATCH_PID" 2>/dev/null || true; fi
     stop_private_x
     rm -rf "$WORK"
@@ -48,18 +50,40 @@ start_game() {
 # The same without waiting for the first frame, for a replay, whose ship may have moved on by
 # the first look.
 open_game() {
-    rm -f "$WORK/pid" "$WORK/status"
-    (
-        QT_QPA_PLATFORM=xcb setsid "$ZELTOR" "$@" </dev/null >"$WORK/game.out" 2>"$WORK/game.log" &
-        echo $! >"$WORK/pid"
-        wait $! && echo 0 >"$WORK/status" || echo $? >"$WORK/status"
-    ) &
-    WATCH_PID=$!
-    poll 60 test -s "$WORK/pid" || fail "the game did not start"
-    GAME_PID=$(cat "$WORK/pid")
-    # Polled here rather than with xdotool's --sync, which looks only every half second.
-    poll 60 zeltor_window || fail "no window titled Zeltor"
+    local tries=1
+    while :; do
+        rm -f "$WORK/pid" "$WORK/status"
+        (
+            QT_QPA_PLATFORM=xcb setsid "$ZELTOR" "$@" </dev/null >"$WORK/game.out" 2>"$WORK/game.log" &
+            echo $! >"$WORK/pid"
+            wait $! && echo 0 >"$WORK/status" || echo $? >"$WORK/status"
+        ) &
+        WATCH_PID=$!
+        poll 60 test -s "$WORK/pid" || fail "the game did not start"
+        GAME_PID=$(cat "$WORK/pid")
+        # Polled here rather than with xdotool's --sync, which looks only every half second.
+        WID=""
+        poll 60 window_or_end || fail "no window titled Zeltor"
+        [ -z "$WID" ] || break
+        # On two busy cores the game's connection to a private X server that answers everyone
+        # else has been seen to fail; the game is started again, twice at most, and says so.
+        wait "$WATCH_PID" 2>/dev/null || true
+        if [ "$tries" -lt 3 ] && grep -q '^zeltor: cannot open a display' "$WORK/game.log" &&
+            xdpyinfo >/dev/null 2>&1; then
+            echo "the game could not connect to $DISPLAY, which answers: started again" \
+                "($(cat "$WORK/game.log"))"
+            tries=$((tries + 1))
+            continue
+        fi
+        fail "no window titled Zeltor: the game ended with status $(cat "$WORK/status"):" \
+            "$(cat "$WORK/game.log")"
+    done
     timeout 60 xdotool windowfocus --sync "$WID" || fail "the window never took the keyboard"
+}
+
+# The game's window has shown (into WID), or the game has ended.
+window_or_end() {
+    zeltor_window || test -s "$WORK/status"
 }
 
 # Finds the game's window by its caption once it shows, into WID.

@@ -14,7 +14,9 @@ WESTON_PID=""
 GAME_PID=""
 
 cleanup() {
-    if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill "$GAME_PID" || true; fi
+    # Only while the watcher has not seen it end: once reaped, its number may be another
+    # test's process (a busy machine goes through the numbers in seconds).
+    if [ -n "$GAME_PID" ] && [ ! -e "$WORK/status" ]; then kill "$GAME_PID" 2>/dev/null || true; fi
     if [ -n "$WESTON_PID" ]; then
         kill "$WESTON_PID" 2>/dev/null || true
         wait "$WESTON_PID" 2>/dev/null || true
