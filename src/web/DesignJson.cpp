@@ -117,8 +117,8 @@ const std::vector<const design::Control*>& textBoxes() {
 
 // The window's stored description, in pixels, for the page to build its window from: the client
 // area and caption; the controls with their kinds, places, tab indexes, texts and fonts; the play
-// field's border and its layers back to front, each with its picture (the page's file
-// pictures/NAME.bmp) or, for the notice, its caption; the fonts with the faces that stand in for
+// field's border and its layers back to front, each with its picture (by its name, whose file
+// the page names) or, for the notice, its caption; the fonts with the faces that stand in for
 // the stored one and the notice's cut of the font's coverage; the text boxes as zeltor_text
 // numbers them; and the key table: a symbol's code first (by KeyboardEvent.key), else the key's
 // place's (KeyboardEvent.code), with the keys that steer and fire.

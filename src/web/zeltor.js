@@ -513,13 +513,11 @@
 
     // Resolves once the page's other tasks waiting now (keys, paints, the game's alarm) have run:
     // a message to itself, which no timer's clamp holds back between the steps of a long read.
-    const yielding = new MessageChannel();
-    const resumes = [];
-    yielding.port1.onmessage = () => resumes.shift()();
     function yieldToPage() {
         return new Promise((resolve) => {
-            resumes.push(resolve);
-            yielding.port2.postMessage(null);
+            const channel = new MessageChannel();
+            channel.port1.onmessage = resolve;
+            channel.port2.postMessage(null);
         });
     }
 

@@ -36,26 +36,22 @@ function writeRecording(file, megabytes, tail = "") {
 // keeping its gaps of over 50 ms on one clock. A gap of the main thread's own is the page holding
 // it up; the time in it during which the worker stood still too is the machine's (a busy machine
 // runs neither thread), and does not count.
-const kBeatWorker = `"use strict";
-const clock = () => performance.timeOrigin + performance.now();
-const gaps = [];
-let last = clock();
-setInterval(() => {
-    const now = clock();
-    if (now - last > 50) gaps.push([last, now]);
-    last = now;
-}, 10);
-onmessage = () => postMessage(gaps);
-`;
-function startBeat() {
+function beat(gaps) {
     const clock = () => performance.timeOrigin + performance.now();
-    window.beat = { gaps: [], last: clock(), worker: new Worker("beat-worker.js") };
+    let last = clock();
     setInterval(() => {
         const now = clock();
-        if (now - window.beat.last > 50) window.beat.gaps.push([window.beat.last, now]);
-        window.beat.last = now;
+        if (now - last > 50) gaps.push([last, now]);
+        last = now;
     }, 10);
 }
+const kBeatWorker = `"use strict";
+const gaps = [];
+(${beat})(gaps);
+onmessage = () => postMessage(gaps);
+`;
+const kStartBeat = `window.beat = { gaps: [], worker: new Worker("beat-worker.js") };
+(${beat})(window.beat.gaps);`;
 // The longest time the page held its main thread up since `since` (on the beats' clock), the
 // machine's stalls taken out; and the longest gap as it was, the machine's stalls in it.
 async function pageStall(since) {
@@ -96,7 +92,7 @@ for (const kind of kinds) test(`${kind}: recordings of any size, read without ho
         // 100 MB with a bad last line: the whole file is read, and the line is named.
         const bad = path.join(work, "bad.zsim");
         const lines = writeRecording(bad, 100, "bogus\n");
-        await page.evaluate(startBeat);
+        await page.evaluate(kStartBeat);
         const badFrom = await page.evaluate(beatClock);
         await page.chooseFile("#replayFile", bad);
         await until("the refusal of the bad line", async () => (await notice()).includes("bad.zsim is no recording"), 600);
